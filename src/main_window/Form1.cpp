@@ -1,0 +1,80 @@
+#include "main_window/Form1.h"
+
+#include "main_window/ControlLayout.h"
+#include "main_window/Form1Design.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Screen.h"
+
+using forms::App;
+using forms::Screen;
+using forms::Str;
+
+const char* const kSampleText =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+-=-[]{};':<>.~!*&%^$#@"
+    "白日依山尽黄河入海流欲穷千里目更上一层楼";
+
+Form1::Form1()
+    : form(Form1Design()),
+      Text1(form.Controls<forms::TextBox>("Text1")),
+      Text2(form.Controls<forms::TextBox>("Text2")),
+      List1(form.Controls<forms::ListBox>("List1")),
+      Label2(form.Controls<forms::Label>("Label2")),
+      Label3(form.Controls<forms::Label>("Label3")),
+      MyBorder1(form.Controls<forms::UserControl>("MyBorder1")) {
+  form.Load = [this] { Form_Load(); };
+  form.Resize = [this] { Form_Resize(); };
+  List1.Click = [this] { List1_Click(); };
+  Text1.GotFocus = [this] { Text1_GotFocus(); };
+  Text1.KeyPress = [this](forms::Integer& KeyAscii) { Text1_KeyPress(KeyAscii); };
+}
+
+void Form1::RefreshCaption() {
+  form.SetCaption("Quillory V" + Str(App::Major()) + "." + Str(App::Minor()) + "----->" + Text2.FontName());
+}
+
+void Form1::Form_Load() {
+  RefreshCaption();
+  Text1.SetText("");
+  Text2.SetText(kSampleText);
+  const forms::Integer last = static_cast<forms::Integer>(Screen::FontCount() - 1);
+  for (fontIndex = 0; fontIndex <= last; ++fontIndex) List1.AddItem(Screen::Fonts(fontIndex));
+  Label3.SetCaption("字体列表（共有" + Str(fontIndex) + "种字体）");
+  forms::CallByName(MyBorder1, "Make");
+}
+
+void Form1::Form_Resize() {
+  // A minimised window keeps no layout worth computing, and resizing it would restore
+  // it behind the user's back; the pass that restoring raises lays it out.
+  if (form.WindowState() == forms::WindowState::Minimized) return;
+  // Each input is read when its step needs it: the run time may adjust a value as it is
+  // set, and the later steps start from what it reports.
+  List1.SetHeight(form.Height() - kListHeightMargin);
+  List1.SetLeft((form.Width() - List1.Width()) - kListLeftMargin);
+  Text2.SetWidth((form.Width() - List1.Width()) - kPreviewWidthMargin);
+  Text2.SetHeight(form.Height() - kPreviewHeightMargin);
+  Text1.SetWidth((Text2.Width() - Label2.Width()) - kEntryWidthMargin);
+  Label3.SetLeft(List1.Left());
+  if (form.Width() < kMinimumWindowWidth) form.SetWidth(kMinimumWindowWidth);
+  if (form.Height() < kMinimumWindowHeight) form.SetHeight(kMinimumWindowHeight);
+}
+
+void Form1::List1_Click() {
+  if (Text1.Text() != "") {
+    Text2.SetText(Text1.Text());
+  } else {
+    Text2.SetText(kSampleText);
+  }
+  fontIndex = List1.ListIndex();
+  Text2.Font().SetName(List1.List(fontIndex));
+  RefreshCaption();
+}
+
+void Form1::Text1_GotFocus() {
+  Text1.SetSelStart(0);
+  Text1.SetSelLength(forms::Len(Text1.Text()));
+}
+
+void Form1::Text1_KeyPress(forms::Integer& KeyAscii) {
+  if (KeyAscii == 13 && Text1.Text() != "") Text2.SetText(Text1.Text());
+  RefreshCaption();
+}

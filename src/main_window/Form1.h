@@ -1,0 +1,36 @@
+#pragma once
+// The font viewer's main window: its controls, its one field and its event handlers.
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/ListBox.h"
+#include "platform/forms/TextBox.h"
+#include "platform/forms/UserControl.h"
+
+// Shown in the preview box after loading, and whenever a font is picked while the
+// entry box is empty.
+extern const char* const kSampleText;
+
+class Form1 {
+ public:
+  Form1();
+
+  forms::Form form;
+  forms::TextBox& Text1;  // the entry box
+  forms::TextBox& Text2;  // the preview box
+  forms::ListBox& List1;  // the font list
+  forms::Label& Label2;  // the prompt
+  forms::Label& Label3;  // the font count
+  forms::UserControl& MyBorder1;
+
+  // The font loop's counter, then the index of the last picked entry.
+  forms::Integer fontIndex = 0;
+
+  void RefreshCaption();
+
+  void Form_Load();
+  void Form_Resize();
+  void List1_Click();
+  void Text1_GotFocus();
+  void Text1_KeyPress(forms::Integer& KeyAscii);
+};

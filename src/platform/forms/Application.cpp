@@ -1,0 +1,46 @@
+#include "platform/forms/Application.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/forms/FontPath.h"
+
+namespace forms {
+namespace {
+
+// Qt ends with qFatal (and a core dump) when no platform plugin can start, which is
+// what a missing or unreachable display gives. Said plainly instead, with no dump.
+void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    return;
+  }
+  const QByteArray display = qgetenv("DISPLAY");
+  std::fprintf(stderr, "quillory: cannot open a display%s%s%s; start it from a graphical session.\n",
+               display.isEmpty() ? " (DISPLAY is not set" : " (DISPLAY=", display.constData(),
+               display.isEmpty() ? ")" : ")");
+  std::fflush(stderr);
+  std::_Exit(2);
+}
+
+}  // namespace
+
+struct Application::Impl {
+  explicit Impl(int& argc, char** argv) : app(argc, argv) {}
+  QApplication app;
+};
+
+Application::Application(int& argc, char** argv) {
+  fonts::Prepare();
+  QtMessageHandler previous = qInstallMessageHandler(startupMessages);
+  impl_ = std::make_unique<Impl>(argc, argv);
+  qInstallMessageHandler(previous);
+}
+
+Application::~Application() = default;
+
+int Application::Exec() { return impl_->app.exec(); }
+
+}  // namespace forms

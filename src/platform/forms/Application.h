@@ -1,0 +1,20 @@
+#pragma once
+// Starts the forms run time: fonts, display and event loop.
+
+#include <memory>
+
+namespace forms {
+
+class Application {
+ public:
+  // Prints one clear line and exits with status 2 when no display can be opened.
+  Application(int& argc, char** argv);
+  ~Application();
+  int Exec();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace forms

@@ -1,0 +1,24 @@
+#pragma once
+// The Qt side of a control: its widget and its twip geometry.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/forms/Design.h"
+
+namespace forms {
+
+class FormImpl;
+
+struct ControlImpl {
+  FormImpl* form = nullptr;
+  ControlDesign design;
+  QPointer<QWidget> widget;  // the child that stands for the control
+  Single left = 0, top = 0, width = 0, height = 0;  // twips, as last set
+  String fontName;  // text boxes: the name the font was last chosen by
+
+  // Moves the widget to the pixels nearest its twip geometry.
+  void place();
+};
+
+}  // namespace forms

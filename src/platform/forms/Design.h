@@ -1,0 +1,59 @@
+#pragma once
+// A form's design as plain values: what the run time builds the window and its
+// controls from. No toolkit types, so a design is one declarative table.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Types.h"
+
+namespace forms {
+
+enum class ControlKind { TextBox, ListBox, Label, UserControl };
+enum class Alignment { Left, Right, Center };
+enum class ScrollBars { None, Horizontal, Vertical, Both };
+enum class BackStyle { Transparent, Opaque };
+
+struct FontDesign {
+  String name;  // empty: the run time's default font
+  Single size = 0;  // points
+  Integer charset = 0;
+  Integer weight = 400;
+  bool italic = false;
+  bool underline = false;
+  bool strikethrough = false;
+};
+
+// What a user control stores in its form's design, keyed without regard to case.
+using StoredProperties = std::vector<std::pair<std::string, Long>>;
+
+struct ControlDesign {
+  ControlKind kind;
+  String name;
+  Single left, top, width, height;  // twips, client coordinates
+  Integer tabIndex;
+  Long backColor = -1;  // 0x00BBGGRR; -1: the run time's default
+  String text;  // String of a text box, Caption of a label
+  bool multiLine = false;
+  ScrollBars scrollBars = ScrollBars::None;
+  bool locked = false;
+  FontDesign font;
+  String toolTip;
+  bool sorted = false;
+  Alignment alignment = Alignment::Left;
+  BackStyle backStyle = BackStyle::Opaque;
+  String userControlType;  // which registered user control a UserControl entry builds
+  StoredProperties properties;
+};
+
+struct FormDesign {
+  String name;
+  Single clientWidth, clientHeight;  // twips
+  Long backColor;
+  Long foreColor;
+  Integer borderStyle = 2;  // sizable
+  std::vector<ControlDesign> controls;  // in the order the design holds them
+};
+
+}  // namespace forms

@@ -1,0 +1,60 @@
+#pragma once
+// A top-level window built from a form design, with its own caption bar and border,
+// its Load and Resize events and its controls by name.
+
+#include <functional>
+#include <memory>
+
+#include "platform/forms/Design.h"
+#include "platform/forms/Types.h"
+
+namespace forms {
+
+class Control;
+class FormImpl;
+
+enum class WindowState : Integer { Normal = 0, Minimized = 1, Maximized = 2 };
+
+class Form {
+ public:
+  explicit Form(const FormDesign& design);
+  ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  String Caption() const;
+  void SetCaption(const String& value);
+
+  // Outer size in twips, caption bar and border included. A set resizes the window and
+  // raises Resize before it returns.
+  Single Width() const;
+  void SetWidth(Single value);
+  Single Height() const;
+  void SetHeight(Single value);
+
+  Long hWnd() const;
+  Integer BorderStyle() const;
+  forms::WindowState WindowState() const;
+
+  // Raised once by Show, before the window is first shown.
+  std::function<void()> Load;
+  // Raised on each size change, the first showing included.
+  std::function<void()> Resize;
+
+  // Runs Load, shows the window centred on its screen and gives the focus to the
+  // first control of the tab order that takes it.
+  void Show();
+
+  template <class T>
+  T& Controls(const String& name) const {
+    return dynamic_cast<T&>(control(name));
+  }
+
+  FormImpl& impl() const { return *impl_; }
+
+ private:
+  Control& control(const String& name) const;
+  std::unique_ptr<FormImpl> impl_;
+};
+
+}  // namespace forms

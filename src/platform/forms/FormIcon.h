@@ -1,0 +1,8 @@
+#pragma once
+// The forms' window icon.
+
+#include <QIcon>
+
+namespace forms {
+QIcon FormIcon();
+}

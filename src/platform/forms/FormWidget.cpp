@@ -1,0 +1,120 @@
+#include "platform/forms/FormWidget.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "platform/forms/FormImpl.h"
+
+namespace forms {
+
+FormWidget::FormWidget(FormImpl& form) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), form_(form) {
+  setMouseTracking(true);
+}
+
+void FormWidget::paintEvent(QPaintEvent* event) { form_.paint(event->rect()); }
+
+void FormWidget::resizeEvent(QResizeEvent*) { form_.sizeChanged(SizeDispatch::IfChanged); }
+
+void FormWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    // Minimising keeps the widget's size, and so does restoring from it: only the
+    // state tells the form that its layout may need a pass.
+    if ((windowState() | change->oldState()) & Qt::WindowMinimized) form_.sizeChanged(SizeDispatch::Always);
+    if (form_.maximizeButton) form_.layoutNonClient();
+  }
+  QWidget::changeEvent(event);
+}
+
+Qt::Edges FormWidget::edgesAt(QPoint pos) const {
+  if (isMaximized()) return {};
+  const int grip = form_.borderPx();
+  const int corner = 3 * grip;
+  Qt::Edges edges;
+  if (pos.x() < grip || (pos.x() < corner && (pos.y() < grip || pos.y() >= height() - grip))) edges |= Qt::LeftEdge;
+  if (pos.x() >= width() - grip || (pos.x() >= width() - corner && (pos.y() < grip || pos.y() >= height() - grip)))
+    edges |= Qt::RightEdge;
+  if (pos.y() < grip || (pos.y() < corner && (pos.x() < grip || pos.x() >= width() - grip))) edges |= Qt::TopEdge;
+  if (pos.y() >= height() - grip || (pos.y() >= height() - corner && (pos.x() < grip || pos.x() >= width() - grip)))
+    edges |= Qt::BottomEdge;
+  return edges;
+}
+
+bool FormWidget::inCaption(QPoint pos) const { return pos.y() < form_.topPx() && edgesAt(pos) == Qt::Edges{}; }
+
+static Qt::CursorShape cursorFor(Qt::Edges edges) {
+  const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+  const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+  if (horizontal && vertical) {
+    const bool mainDiagonal =
+        ((edges & Qt::LeftEdge) && (edges & Qt::TopEdge)) || ((edges & Qt::RightEdge) && (edges & Qt::BottomEdge));
+    return mainDiagonal ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+  }
+  if (horizontal) return Qt::SizeHorCursor;
+  if (vertical) return Qt::SizeVerCursor;
+  return Qt::ArrowCursor;
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  const QPoint pos = event->position().toPoint();
+  pressGlobal_ = event->globalPosition().toPoint();
+  pressGeometry_ = geometry();
+  if (Qt::Edges edges = edgesAt(pos)) {
+    // Window managers that support it resize for us; a bare X server or the offscreen
+    // platform do not, so the drag is then followed by hand.
+    if (windowHandle() && windowHandle()->startSystemResize(edges)) return;
+    drag_ = Drag::Resize;
+    dragEdges_ = edges;
+  } else if (inCaption(pos)) {
+    // The move starts only past the drag distance, or a double-click could not reach us.
+    drag_ = Drag::PendingMove;
+  }
+}
+
+void FormWidget::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint global = event->globalPosition().toPoint();
+  const QPoint delta = global - pressGlobal_;
+  switch (drag_) {
+    case Drag::None:
+      setCursor(cursorFor(edgesAt(event->position().toPoint())));
+      return;
+    case Drag::PendingMove:
+      if (delta.manhattanLength() < QApplication::startDragDistance() || isMaximized()) return;
+      if (windowHandle() && windowHandle()->startSystemMove()) {
+        drag_ = Drag::None;
+        return;
+      }
+      drag_ = Drag::Move;
+      [[fallthrough]];
+    case Drag::Move:
+      move(pressGeometry_.topLeft() + delta);
+      return;
+    case Drag::Resize: {
+      QRect g = pressGeometry_;
+      if (dragEdges_ & Qt::LeftEdge) g.setLeft(std::min(g.left() + delta.x(), g.right()));
+      if (dragEdges_ & Qt::RightEdge) g.setRight(std::max(g.right() + delta.x(), g.left()));
+      if (dragEdges_ & Qt::TopEdge) g.setTop(std::min(g.top() + delta.y(), g.bottom()));
+      if (dragEdges_ & Qt::BottomEdge) g.setBottom(std::max(g.bottom() + delta.y(), g.top()));
+      setGeometry(g);
+      return;
+    }
+  }
+}
+
+void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
+  drag_ = Drag::None;
+  QWidget::mouseReleaseEvent(event);
+}
+
+void FormWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && inCaption(event->position().toPoint())) {
+    drag_ = Drag::None;
+    toggleMaximized();
+  }
+}
+
+void FormWidget::toggleMaximized() { isMaximized() ? showNormal() : showMaximized(); }
+
+}  // namespace forms

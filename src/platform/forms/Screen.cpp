@@ -1,0 +1,52 @@
+#include "platform/forms/Screen.h"
+
+#include <limits>
+#include <optional>
+
+#include "platform/forms/FontPath.h"
+
+namespace forms {
+namespace {
+
+class InstalledFonts : public FontSource {
+ public:
+  std::vector<String> Families() override { return fonts::InstalledFamilies(); }
+};
+
+std::shared_ptr<FontSource>& source() {
+  static std::shared_ptr<FontSource> current = std::make_shared<InstalledFonts>();
+  return current;
+}
+
+// The list is read once per source: a form reads the count and every name in turn.
+std::optional<std::vector<String>>& cached() {
+  static std::optional<std::vector<String>> names;
+  return names;
+}
+
+const std::vector<String>& names() {
+  if (!cached()) cached() = source()->Families();
+  return *cached();
+}
+
+}  // namespace
+
+Integer Screen::FontCount() {
+  // FIXME: a machine with more than 32767 families shows only the first 32767; the
+  // form's 16-bit counters cannot hold more.
+  const auto count = names().size();
+  return static_cast<Integer>(std::min<std::size_t>(count, std::numeric_limits<Integer>::max()));
+}
+
+String Screen::Fonts(Integer index) {
+  const auto& list = names();
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return String();
+  return list[static_cast<std::size_t>(index)];
+}
+
+void Screen::SetFontSource(std::shared_ptr<FontSource> replacement) {
+  source() = replacement ? std::move(replacement) : std::make_shared<InstalledFonts>();
+  cached().reset();
+}
+
+}  // namespace forms

@@ -1,0 +1,30 @@
+#pragma once
+// The screen font list: every installed font family once, with a clean name, in a
+// stable order.
+
+#include <memory>
+#include <vector>
+
+#include "platform/forms/Types.h"
+
+namespace forms {
+
+// Where the family names come from; tests put a list of their own in its place.
+class FontSource {
+ public:
+  virtual ~FontSource() = default;
+  virtual std::vector<String> Families() = 0;
+};
+
+class Screen {
+ public:
+  // Capped at 32767, the largest count the 16-bit counters of a form can hold.
+  static Integer FontCount();
+  // "" for an index outside the list.
+  static String Fonts(Integer index);
+
+  // nullptr puts the installed fonts back.
+  static void SetFontSource(std::shared_ptr<FontSource> source);
+};
+
+}  // namespace forms

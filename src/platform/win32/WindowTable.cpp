@@ -1,0 +1,96 @@
+#include "platform/win32/WindowTable.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace win32 {
+namespace {
+
+struct WindowRecord {
+  forms::FormImpl* form;
+  LONG style;
+  LONG procedure;
+};
+
+// Handles start at an odd, non-zero value so that a stray 0 or small integer is never
+// a live window.
+HWND nextHandle = 0x10001;
+std::unordered_map<HWND, WindowRecord>& windows() {
+  static std::unordered_map<HWND, WindowRecord> table;
+  return table;
+}
+std::vector<WNDPROC>& procedures() {
+  static std::vector<WNDPROC> table;
+  return table;
+}
+
+WNDPROC procedureOf(LONG id) {
+  auto& table = procedures();
+  if (id <= 0 || static_cast<std::size_t>(id) > table.size()) return nullptr;
+  return table[static_cast<std::size_t>(id) - 1];
+}
+
+}  // namespace
+
+LONG AddressOf(WNDPROC procedure) {
+  auto& table = procedures();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i] == procedure) return static_cast<LONG>(i + 1);
+  table.push_back(procedure);
+  return static_cast<LONG>(table.size());
+}
+
+LONG GetWindowLongA(HWND window, int index) {
+  auto it = windows().find(window);
+  if (it == windows().end()) return 0;
+  switch (index) {
+    case GWL_STYLE: return it->second.style;
+    case GWL_WNDPROC: return it->second.procedure;
+    default: return 0;
+  }
+}
+
+LONG SetWindowLongA(HWND window, int index, LONG value) {
+  auto it = windows().find(window);
+  if (it == windows().end()) return 0;
+  LONG previous = 0;
+  switch (index) {
+    case GWL_STYLE:
+      previous = it->second.style;
+      it->second.style = value;
+      return previous;
+    case GWL_WNDPROC:
+      // A window must always have a procedure to run: an id naming none is refused.
+      if (!procedureOf(value)) return 0;
+      previous = it->second.procedure;
+      it->second.procedure = value;
+      return previous;
+    default: return 0;
+  }
+}
+
+LRESULT CallWindowProcA(LONG procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC fn = procedureOf(procedure);
+  return fn ? fn(window, message, wParam, lParam) : 0;
+}
+
+HWND RegisterWindow(forms::FormImpl* form, LONG style, WNDPROC ownProcedure) {
+  HWND handle = nextHandle;
+  nextHandle += 2;
+  windows()[handle] = WindowRecord{form, style, AddressOf(ownProcedure)};
+  return handle;
+}
+
+void UnregisterWindow(HWND window) { windows().erase(window); }
+
+forms::FormImpl* FormOf(HWND window) {
+  auto it = windows().find(window);
+  return it == windows().end() ? nullptr : it->second.form;
+}
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LONG procedure = GetWindowLongA(window, GWL_WNDPROC);
+  return CallWindowProcA(procedure, window, message, wParam, lParam);
+}
+
+}  // namespace win32

@@ -1,0 +1,39 @@
+#include "support/Support.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "platform/forms/ControlImpl.h"
+#include "platform/forms/FormImpl.h"
+#include "platform/forms/FormWidget.h"
+
+namespace {
+class ListSource : public forms::FontSource {
+ public:
+  explicit ListSource(std::vector<std::string> names) : names_(std::move(names)) {}
+  std::vector<std::string> Families() override { return names_; }
+
+ private:
+  std::vector<std::string> names_;
+};
+}  // namespace
+
+FakeFonts::FakeFonts(std::vector<std::string> families) {
+  forms::Screen::SetFontSource(std::make_shared<ListSource>(std::move(families)));
+}
+FakeFonts::~FakeFonts() { forms::Screen::SetFontSource(nullptr); }
+
+QWidget* WindowOf(const forms::Form& form) { return form.impl().widget; }
+QWidget* WidgetOf(const forms::Control& control) { return control.impl().widget; }
+
+std::unique_ptr<Form1> ShowMainWindow(std::vector<std::string> families) {
+  FakeFonts fonts(std::move(families));
+  auto window = std::make_unique<Form1>();
+  window->form.Show();
+  QWidget* top = WindowOf(window->form);
+  QApplication::setActiveWindow(top);
+  (void)QTest::qWaitForWindowExposed(top);
+  QApplication::processEvents();
+  return window;
+}

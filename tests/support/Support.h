@@ -1,0 +1,25 @@
+#pragma once
+// What the tests share: a known font list and a main window loaded from it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main_window/Form1.h"
+#include "platform/forms/Screen.h"
+
+class QWidget;
+
+// Puts a known list in place of the installed fonts for as long as it lives.
+class FakeFonts {
+ public:
+  explicit FakeFonts(std::vector<std::string> families);
+  ~FakeFonts();
+};
+
+// The form's top-level widget, and one of its widgets by object name.
+QWidget* WindowOf(const forms::Form& form);
+QWidget* WidgetOf(const forms::Control& control);
+
+// A main window built and shown, with the font list in place while it loads.
+std::unique_ptr<Form1> ShowMainWindow(std::vector<std::string> families);
