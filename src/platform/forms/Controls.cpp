@@ -223,9 +223,9 @@ Integer ListBox::ListCount() const {
 }
 
 Integer ListBox::ListIndex() const {
-  QListWidget* list = listOf(impl());
-  const int row = list->currentRow();
-  return row >= 0 && list->currentItem() && list->currentItem()->isSelected() ? static_cast<Integer>(row) : -1;
+  // The current row: on a mouse press it moves before the selection does, and Click is
+  // raised in between.
+  return static_cast<Integer>(listOf(impl())->currentRow());
 }
 
 // --- Label ------------------------------------------------------------------------
