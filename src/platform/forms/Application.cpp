@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,11 +11,18 @@
 namespace forms {
 namespace {
 
+// Qt's own lines while it starts, held back until it is known whether it could.
+QStringList& heldBack() {
+  static QStringList lines;
+  return lines;
+}
+
 // Qt ends with qFatal (and a core dump) when no platform plugin can start, which is
-// what a missing or unreachable display gives. Said plainly instead, with no dump.
+// what a missing or unreachable display gives. Said plainly in one line instead, with
+// no dump.
 void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type != QtFatalMsg) {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    heldBack().append(message);
     return;
   }
   const QByteArray display = qgetenv("DISPLAY");
@@ -37,6 +45,8 @@ Application::Application(int& argc, char** argv) {
   QtMessageHandler previous = qInstallMessageHandler(startupMessages);
   impl_ = std::make_unique<Impl>(argc, argv);
   qInstallMessageHandler(previous);
+  for (const QString& line : heldBack()) std::fprintf(stderr, "%s\n", qPrintable(line));
+  heldBack().clear();
 }
 
 Application::~Application() = default;
