@@ -48,9 +48,10 @@ win32::LRESULT FormWindowProc(win32::HWND window, win32::UINT message, win32::WP
 
 QColor fromBgr(Long bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-QToolButton* captionButton(QWidget* parent, QStyle::StandardPixmap pixmap, const QString& name) {
+QToolButton* captionButton(QWidget* parent, QStyle::StandardPixmap pixmap, const char* objectName,
+                           const QString& name) {
   auto* button = new QToolButton(parent);
-  button->setObjectName(name);
+  button->setObjectName(QLatin1String(objectName));
   button->setAccessibleName(name);
   button->setToolTip(name);
   button->setIcon(parent->style()->standardIcon(pixmap));
@@ -68,9 +69,9 @@ FormImpl::FormImpl(Form& owner_, const FormDesign& design_) : owner(owner_), des
   widget->setAttribute(Qt::WA_OpaquePaintEvent);
   client = new QWidget(widget);
   client->setObjectName(QStringLiteral("client"));
-  minimizeButton = captionButton(widget, QStyle::SP_TitleBarMinButton, QStringLiteral("最小化"));
-  maximizeButton = captionButton(widget, QStyle::SP_TitleBarMaxButton, QStringLiteral("最大化"));
-  closeButton = captionButton(widget, QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭"));
+  minimizeButton = captionButton(widget, QStyle::SP_TitleBarMinButton, "minimizeButton", QStringLiteral("最小化"));
+  maximizeButton = captionButton(widget, QStyle::SP_TitleBarMaxButton, "maximizeButton", QStringLiteral("最大化"));
+  closeButton = captionButton(widget, QStyle::SP_TitleBarCloseButton, "closeButton", QStringLiteral("关闭"));
   QObject::connect(minimizeButton, &QToolButton::clicked, widget, &QWidget::showMinimized);
   QObject::connect(maximizeButton, &QToolButton::clicked, widget,
                    [this] { widget->isMaximized() ? widget->showNormal() : widget->showMaximized(); });
