@@ -14,33 +14,38 @@ namespace forms {
 // Turns key and input-method events into KeyPress codes. Returns false to swallow.
 using KeyFilter = std::function<bool(Integer& code)>;
 
-// The one-line entry of a text box.
-class EntryEdit : public QLineEdit {
-  Q_OBJECT
+// Raises KeyPress for a key event; false when the handler swallowed the key.
+bool PassKey(const KeyFilter& filter, const QKeyEvent& event);
+// Raises KeyPress for each committed character; keeps those the handler let through.
+void PassCommit(const KeyFilter& filter, QInputMethodEvent& event);
+
+// The widget of a text box: a one-line entry (QLineEdit) or a multi-line box
+// (QPlainTextEdit), with its focus and key events turned into the box's events.
+template <class Edit>
+class TextBoxWidget : public Edit {
  public:
-  using QLineEdit::QLineEdit;
+  using Edit::Edit;
   std::function<void()> onFocusIn;
   KeyFilter onKey;
 
  protected:
-  void focusInEvent(QFocusEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void inputMethodEvent(QInputMethodEvent* event) override;
+  // Raised after the edit's own handling, so that a selection made by the handler is
+  // not undone by the edit's focus-in behaviour.
+  void focusInEvent(QFocusEvent* event) override {
+    Edit::focusInEvent(event);
+    if (onFocusIn) onFocusIn();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (PassKey(onKey, *event)) Edit::keyPressEvent(event);
+  }
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    PassCommit(onKey, *event);
+    Edit::inputMethodEvent(event);
+  }
 };
 
-// The multi-line box of a text box.
-class MultiLineEdit : public QPlainTextEdit {
-  Q_OBJECT
- public:
-  using QPlainTextEdit::QPlainTextEdit;
-  std::function<void()> onFocusIn;
-  KeyFilter onKey;
-
- protected:
-  void focusInEvent(QFocusEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void inputMethodEvent(QInputMethodEvent* event) override;
-};
+using EntryEdit = TextBoxWidget<QLineEdit>;
+using MultiLineEdit = TextBoxWidget<QPlainTextEdit>;
 
 // The list of a list box: tells a click on the entry that was already current apart
 // from a new selection.

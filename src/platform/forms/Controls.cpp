@@ -34,10 +34,7 @@ std::optional<Integer> KeyAsciiOf(const QKeyEvent& event) {
   return static_cast<Integer>(text.at(0).unicode());
 }
 
-namespace {
-
-// Raises KeyPress for a key event; false when the handler swallowed the key.
-bool passKey(const KeyFilter& filter, const QKeyEvent& event) {
+bool PassKey(const KeyFilter& filter, const QKeyEvent& event) {
   if (!filter) return true;
   std::optional<Integer> code = KeyAsciiOf(event);
   if (!code) return true;
@@ -45,8 +42,7 @@ bool passKey(const KeyFilter& filter, const QKeyEvent& event) {
   return filter(k) && k != 0;
 }
 
-// Raises KeyPress for each committed character; keeps those the handler let through.
-void passCommit(const KeyFilter& filter, QInputMethodEvent& event) {
+void PassCommit(const KeyFilter& filter, QInputMethodEvent& event) {
   if (!filter || event.commitString().isEmpty()) return;
   const QString commit = event.commitString();
   QString kept;
@@ -55,32 +51,6 @@ void passCommit(const KeyFilter& filter, QInputMethodEvent& event) {
     if (filter(k) && k != 0) kept += ch;
   }
   if (kept != commit) event.setCommitString(kept, event.replacementStart(), event.replacementLength());
-}
-
-}  // namespace
-
-void EntryEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  if (onFocusIn) onFocusIn();
-}
-void EntryEdit::keyPressEvent(QKeyEvent* event) {
-  if (passKey(onKey, *event)) QLineEdit::keyPressEvent(event);
-}
-void EntryEdit::inputMethodEvent(QInputMethodEvent* event) {
-  passCommit(onKey, *event);
-  QLineEdit::inputMethodEvent(event);
-}
-
-void MultiLineEdit::focusInEvent(QFocusEvent* event) {
-  QPlainTextEdit::focusInEvent(event);
-  if (onFocusIn) onFocusIn();
-}
-void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
-  if (passKey(onKey, *event)) QPlainTextEdit::keyPressEvent(event);
-}
-void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
-  passCommit(onKey, *event);
-  QPlainTextEdit::inputMethodEvent(event);
 }
 
 ListWidget::ListWidget(QWidget* parent) : QListWidget(parent) {
@@ -341,10 +311,10 @@ std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& desi
         if (b->KeyPress) b->KeyPress(code);
         return true;
       };
-      if (auto* line = qobject_cast<EntryEdit*>(raw->widget.data())) {
+      if (auto* line = dynamic_cast<EntryEdit*>(raw->widget.data())) {
         line->onFocusIn = focus;
         line->onKey = key;
-      } else if (auto* multi = qobject_cast<MultiLineEdit*>(raw->widget.data())) {
+      } else if (auto* multi = dynamic_cast<MultiLineEdit*>(raw->widget.data())) {
         multi->onFocusIn = focus;
         multi->onKey = key;
       }
