@@ -1,5 +1,8 @@
 #include "frame/MyBorder.h"
 
+#include "frame/Module1.h"
+#include "platform/win32/Gdi.h"
+
 MyBorder::MyBorder(forms::ControlImplPtr impl) : forms::UserControl(std::move(impl)) {
   AddMethod("Make", [this] { Make(); });
 }
@@ -11,8 +14,12 @@ void MyBorder::RegisterType() {
 }
 
 void MyBorder::Make() {
-  // FIXME: hooking and z-order come with the frame module.
   TForm = &ParentForm();
+  Module1::HookFrame(*TForm);
+  // Only True itself asks for topmost; any other value held, 1 included, places the
+  // window among the ordinary ones, which is a call too, not a skipped one.
+  const win32::HWND insertAfter = SetAlwaysOnTop() == forms::True ? win32::HWND_TOPMOST : win32::HWND_NOTOPMOST;
+  win32::SetWindowPos(TForm->hWnd(), insertAfter, 0, 0, 0, 0, win32::SWP_NOSIZE | win32::SWP_NOMOVE);
 }
 
 void MyBorder::SetSetAlwaysOnTop(forms::Boolean NewValue) {

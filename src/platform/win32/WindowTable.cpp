@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/win32/CallLog.h"
+
 namespace win32 {
 namespace {
 
@@ -30,17 +32,7 @@ WNDPROC procedureOf(LONG id) {
   return table[static_cast<std::size_t>(id) - 1];
 }
 
-}  // namespace
-
-LONG AddressOf(WNDPROC procedure) {
-  auto& table = procedures();
-  for (std::size_t i = 0; i < table.size(); ++i)
-    if (table[i] == procedure) return static_cast<LONG>(i + 1);
-  table.push_back(procedure);
-  return static_cast<LONG>(table.size());
-}
-
-LONG GetWindowLongA(HWND window, int index) {
+LONG windowLong(HWND window, int index) {
   auto it = windows().find(window);
   if (it == windows().end()) return 0;
   switch (index) {
@@ -50,7 +42,7 @@ LONG GetWindowLongA(HWND window, int index) {
   }
 }
 
-LONG SetWindowLongA(HWND window, int index, LONG value) {
+LONG setWindowLong(HWND window, int index, LONG value) {
   auto it = windows().find(window);
   if (it == windows().end()) return 0;
   LONG previous = 0;
@@ -69,9 +61,37 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
   }
 }
 
-LRESULT CallWindowProcA(LONG procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT callWindowProc(LONG procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC fn = procedureOf(procedure);
   return fn ? fn(window, message, wParam, lParam) : 0;
+}
+
+}  // namespace
+
+LONG AddressOf(WNDPROC procedure) {
+  auto& table = procedures();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i] == procedure) return static_cast<LONG>(i + 1);
+  table.push_back(procedure);
+  return static_cast<LONG>(table.size());
+}
+
+LONG GetWindowLongA(HWND window, int index) {
+  const LONG value = windowLong(window, index);
+  LogCall("GetWindowLongA", {window, index}, value);
+  return value;
+}
+
+LONG SetWindowLongA(HWND window, int index, LONG value) {
+  const LONG previous = setWindowLong(window, index, value);
+  LogCall("SetWindowLongA", {window, index, value}, previous);
+  return previous;
+}
+
+LRESULT CallWindowProcA(LONG procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = callWindowProc(procedure, window, message, wParam, lParam);
+  LogCall("CallWindowProcA", {procedure, window, static_cast<LONG>(message), wParam, lParam}, result);
+  return result;
 }
 
 HWND RegisterWindow(forms::FormImpl* form, LONG style, WNDPROC ownProcedure) {
@@ -89,8 +109,9 @@ forms::FormImpl* FormOf(HWND window) {
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LONG procedure = GetWindowLongA(window, GWL_WNDPROC);
-  return CallWindowProcA(procedure, window, message, wParam, lParam);
+  // The run time's own delivery is not one of the application's calls: it stays out
+  // of a call log, where it would bury the calls a test looks for.
+  return callWindowProc(windowLong(window, GWL_WNDPROC), window, message, wParam, lParam);
 }
 
 }  // namespace win32

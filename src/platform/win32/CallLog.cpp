@@ -1,0 +1,21 @@
+#include "platform/win32/CallLog.h"
+
+namespace win32 {
+namespace {
+CallLog* current = nullptr;
+}  // namespace
+
+CallLog::CallLog() : outer_(current) { current = this; }
+CallLog::~CallLog() { current = outer_; }
+
+std::vector<std::string> CallLog::Names() const {
+  std::vector<std::string> names;
+  for (const LoggedCall& call : calls_) names.push_back(call.name);
+  return names;
+}
+
+void LogCall(const char* name, std::initializer_list<LONG> arguments, LONG result) {
+  if (current) current->calls_.push_back(LoggedCall{name, arguments, result});
+}
+
+}  // namespace win32

@@ -1,0 +1,141 @@
+#include "platform/win32/Gdi.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QWidget>
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/forms/FormImpl.h"
+#include "platform/forms/FormWidget.h"
+#include "platform/win32/CallLog.h"
+#include "platform/win32/WindowTable.h"
+
+namespace win32 {
+namespace {
+
+// Contexts and brushes share one counter, so a context's handle is never a brush's;
+// handles are never reused, so a stale one is refused rather than aliasing a new one.
+// They start far from window handles and small integers alike.
+std::int32_t nextHandle = 0x20001;
+std::unordered_map<HDC, HWND>& contexts() {
+  static std::unordered_map<HDC, HWND> table;
+  return table;
+}
+std::unordered_map<HBRUSH, COLORREF>& brushes() {
+  static std::unordered_map<HBRUSH, COLORREF> table;
+  return table;
+}
+
+std::int32_t newHandle() {
+  const std::int32_t handle = nextHandle;
+  nextHandle += 2;
+  return handle;
+}
+
+QColor fromColorRef(COLORREF colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+
+// Fills the part of [left, right) x [top, bottom) that lies on the layer. The sums stay
+// 64-bit until clipped, so no rectangle a caller passes can overflow a QRect.
+void fillOnLayer(forms::FormImpl& form, QPainter& painter, std::int64_t left, std::int64_t top, std::int64_t right,
+                 std::int64_t bottom, const QColor& colour) {
+  left = std::max<std::int64_t>(left, 0);
+  top = std::max<std::int64_t>(top, 0);
+  right = std::min<std::int64_t>(right, form.frameLayer.width());
+  bottom = std::min<std::int64_t>(bottom, form.frameLayer.height());
+  if (right <= left || bottom <= top) return;
+  const QRect strip(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                    static_cast<int>(bottom - top));
+  painter.fillRect(strip, colour);
+  form.frameLayerChanged(strip);
+}
+
+int frameRect(HDC context, const RECT* rect, HBRUSH brush) {
+  auto dc = contexts().find(context);
+  auto b = brushes().find(brush);
+  if (dc == contexts().end() || b == brushes().end() || !rect) return 0;
+  forms::FormImpl* form = FormOf(dc->second);
+  if (!form) return 0;  // the window went away while the context was out
+  const std::int64_t left = rect->left, top = rect->top, right = rect->right, bottom = rect->bottom;
+  if (right <= left || bottom <= top || form->frameLayer.isNull()) return 1;
+  // Units are the layer's logical pixels: a painter on an image honours the image's
+  // device pixel ratio, so a ring stays one unit wide however many device pixels that is.
+  // Strips are filled rather than outlined, since an aliased pen lands beside the line.
+  QPainter painter(&form->frameLayer);
+  const QColor colour = fromColorRef(b->second);
+  fillOnLayer(*form, painter, left, top, right, top + 1, colour);
+  fillOnLayer(*form, painter, left, bottom - 1, right, bottom, colour);
+  fillOnLayer(*form, painter, left, top, left + 1, bottom, colour);
+  fillOnLayer(*form, painter, right - 1, top, right, bottom, colour);
+  return 1;
+}
+
+}  // namespace
+
+HDC GetWindowDC(HWND window) {
+  HDC context = 0;
+  if (FormOf(window)) {
+    context = newHandle();
+    contexts()[context] = window;
+  }
+  LogCall("GetWindowDC", {window}, context);
+  return context;
+}
+
+int ReleaseDC(HWND window, HDC context) {
+  auto it = contexts().find(context);
+  const int released = it != contexts().end() && it->second == window;
+  if (released) contexts().erase(it);
+  LogCall("ReleaseDC", {window, context}, released);
+  return released;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+  forms::FormImpl* form = FormOf(window);
+  const BOOL found = form && rect;
+  if (found) {
+    const QRect outer = form->widget->geometry();
+    *rect = RECT{outer.x(), outer.y(), outer.x() + outer.width(), outer.y() + outer.height()};
+    LogCall("GetWindowRect", {window, rect->left, rect->top, rect->right, rect->bottom}, found);
+  } else {
+    LogCall("GetWindowRect", {window}, found);
+  }
+  return found;
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+  const HBRUSH brush = newHandle();
+  brushes()[brush] = colour;
+  LogCall("CreateSolidBrush", {static_cast<LONG>(colour)}, brush);
+  return brush;
+}
+
+int FrameRect(HDC context, const RECT* rect, HBRUSH brush) {
+  const int result = frameRect(context, rect, brush);
+  const RECT shown = rect ? *rect : RECT{0, 0, 0, 0};
+  LogCall("FrameRect", {context, shown.left, shown.top, shown.right, shown.bottom, brush}, result);
+  return result;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  const BOOL deleted = brushes().erase(object) == 1;
+  LogCall("DeleteObject", {object}, deleted);
+  return deleted;
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  forms::FormImpl* form = FormOf(window);
+  const bool zOrderOnly = flags == (SWP_NOSIZE | SWP_NOMOVE);
+  const bool topmostChoice = insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST;
+  const BOOL served = form && zOrderOnly && topmostChoice;
+  if (served) form->setTopmost(insertAfter == HWND_TOPMOST);
+  LogCall("SetWindowPos", {window, insertAfter, x, y, cx, cy, static_cast<LONG>(flags)}, served);
+  return served;
+}
+
+int LiveDeviceContexts() { return static_cast<int>(contexts().size()); }
+int LiveBrushes() { return static_cast<int>(brushes().size()); }
+
+}  // namespace win32
