@@ -1,5 +1,7 @@
 #include "platform/win32/CallLog.h"
 
+#include <ostream>
+
 namespace win32 {
 namespace {
 CallLog* current = nullptr;
@@ -7,6 +9,16 @@ CallLog* current = nullptr;
 
 CallLog::CallLog() : outer_(current) { current = this; }
 CallLog::~CallLog() { current = outer_; }
+
+std::ostream& operator<<(std::ostream& out, const LoggedCall& call) {
+  out << call.name << "(";
+  const char* separator = "";
+  for (LONG argument : call.arguments) {
+    out << separator << argument;
+    separator = ", ";
+  }
+  return out << ") -> " << call.result;
+}
 
 std::vector<std::string> CallLog::Names() const {
   std::vector<std::string> names;

@@ -3,6 +3,7 @@
 // calls were made, with what, and in what order.
 
 #include <initializer_list>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct LoggedCall {
   LONG result = 0;
   bool operator==(const LoggedCall&) const = default;
 };
+
+// As "Name(a, b, ...) -> result", for a failed comparison to show.
+std::ostream& operator<<(std::ostream& out, const LoggedCall& call);
 
 // Records every call made while it lives. A call is recorded when it returns, so one
 // that runs others (CallWindowProcA) comes after them. Logs nest; the newest records.
