@@ -87,6 +87,23 @@ TEST(FrameRect, DrawsOneUnitJustInsideTheRectangleAndNothingForAnEmptyOne) {
   }
 }
 
+// A context's unit is the window's logical pixel, however many device pixels that is.
+TEST(FrameRect, AtADevicePixelRatioOfTwoAUnitIsTwoDevicePixels) {
+  SmallForm small(Showing::Shown);
+  small.layer() = QImage(400, 200, QImage::Format_ARGB32_Premultiplied);
+  small.layer().setDevicePixelRatio(2);
+  small.layer().fill(Qt::transparent);
+  const RECT rect{190, 10, 200, 15};  // reaches the window's right edge
+  const win32::HDC dc = win32::GetWindowDC(small.form.hWnd());
+  const win32::HBRUSH brush = win32::CreateSolidBrush(0x00336699);
+  win32::FrameRect(dc, &rect, brush);
+  win32::DeleteObject(brush);
+  win32::ReleaseDC(small.form.hWnd(), dc);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 400; ++x)
+      ASSERT_EQ(small.layer().pixelColor(x, y).alpha() != 0, OnFrame(rect, x / 2, y / 2)) << "at " << x << ", " << y;
+}
+
 // Outside a paint nothing would show the drawing until something else repainted there.
 TEST(FrameRect, DrawingOutsideAPaintAsksForARepaintOfWhatChanged) {
   SmallForm small(Showing::Shown);

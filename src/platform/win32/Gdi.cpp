@@ -43,8 +43,9 @@ void fillOnLayer(forms::FormImpl& form, QPainter& painter, std::int64_t left, st
                  std::int64_t bottom, const QColor& colour) {
   left = std::max<std::int64_t>(left, 0);
   top = std::max<std::int64_t>(top, 0);
-  right = std::min<std::int64_t>(right, form.frameLayer.width());
-  bottom = std::min<std::int64_t>(bottom, form.frameLayer.height());
+  const QSize units = form.frameLayer.deviceIndependentSize().toSize();
+  right = std::min<std::int64_t>(right, units.width());
+  bottom = std::min<std::int64_t>(bottom, units.height());
   if (right <= left || bottom <= top) return;
   const QRect strip(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                     static_cast<int>(bottom - top));
