@@ -1,11 +1,17 @@
 #include "platform/forms/FontPath.h"
 
-#include <fontconfig/fontconfig.h>
-
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
-#include <QStringList>
+#include <QGuiApplication>
 #include <algorithm>
-#include <set>
+#include <limits>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
+
+#include "platform/forms/FontCatalog.h"
+#include "platform/forms/QtFontSet.h"
 
 namespace forms::fonts {
 namespace {
@@ -14,47 +20,240 @@ namespace {
 const char* const kSongSubstitutes[] = {"AR PL UMing CN", "AR PL UMing TW", "Noto Serif CJK SC",
                                         "Source Han Serif SC", "AR PL SungtiL GB", "Noto Serif CJK JP"};
 
+// The most frequent Han characters: a face with all of them draws ordinary Chinese text.
+constexpr std::u32string_view kHanProbe = U"的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年";
+
+// Fontconfig's own last resort (its 49-sansserif rule): a family that is no generic
+// name falls back to sans-serif.
+constexpr std::string_view kSansSerifLastRule =
+    "<match target=\"pattern\">"
+    "<test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>sans-serif</string></test>"
+    "<test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>serif</string></test>"
+    "<test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>monospace</string></test>"
+    "<edit name=\"family\" mode=\"append_last\"><string>sans-serif</string></edit>"
+    "</match>";
+
+enum class QtSees { SmallSet, FullConfiguration };
+
+struct FontState {
+  std::shared_ptr<FontCatalog> installed;
+  std::shared_ptr<FontCatalog> catalog;  // the installed one, or a test's
+  std::unique_ptr<QtFontSet> qtSet;      // null: Qt reads the full configuration itself
+  std::vector<String> coverFamilies;     // where a missing character is looked for first
+  String songFamily;
+  std::unordered_set<char32_t> uncovered;  // no face of the catalog has these
+  int refreshSlot = -1;
+  QString refreshFile;  // the smallest file of the base faces: Qt reads it once, whole
+};
+
+std::thread& worker() {
+  static std::thread thread;
+  return thread;
+}
+std::unique_ptr<FontState>& prepared() {
+  static std::unique_ptr<FontState> result;
+  return result;
+}
+// Lives for the whole process: Qt destroys the current fontconfig configuration at exit
+// and may still draw until then.
+FontState*& state() {
+  static FontState* current = nullptr;
+  return current;
+}
+
+QString fileOf(FcPattern* face) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) return QString();
+  return QString::fromUtf8(reinterpret_cast<const char*>(file));
+}
+
+String xmlEscaped(const String& text) {
+  String out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Adds faces for the characters the set lacks; returns one added face, or nullptr when
+// nothing was added.
+FcPattern* coverCharacters(FontState& s, const std::vector<char32_t>& characters) {
+  std::vector<char32_t> pending;
+  for (char32_t c : characters)
+    if (!s.qtSet->Covers(c) && !s.uncovered.contains(c) && std::find(pending.begin(), pending.end(), c) == pending.end())
+      pending.push_back(c);
+  if (pending.empty()) return nullptr;
+  const std::vector<FcPattern*> faces = s.catalog->FacesWith(pending, s.coverFamilies);
+  FcPattern* added = nullptr;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (!faces[i]) {
+      s.uncovered.insert(pending[i]);
+      continue;
+    }
+    if (s.qtSet->Add({&faces[i], 1}, QtFontSet::Lifetime::Kept)) added = faces[i];
+  }
+  return added;
+}
+
+std::vector<char32_t> codePoints(const QString& text) {
+  std::vector<char32_t> out;
+  const QChar* p = text.constData();
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    char32_t c = p[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate()) c = QChar::surrogateToUcs4(p[i], p[++i]);
+    if (c < 0x20 || c == 0x7F) continue;  // controls are laid out, never drawn
+    out.push_back(c);
+  }
+  return out;
+}
+
+// The faces Qt needs from the start: for each generic family, the Latin face and the Han
+// face that fontconfig prefers, and the Song face for the design font.
+String chooseBase(FontState& s, std::vector<String>& base) {
+  String aliases;
+  for (const char* generic : {"sans-serif", "serif", "monospace"}) {
+    const std::vector<String> preferred = s.catalog->Preferred(generic);
+    std::vector<String> chosen;
+    auto choose = [&](const std::vector<FcPattern*>& faces) {
+      for (FcPattern* face : faces) {
+        if (!face) continue;
+        const String family = ListedFamily(face);
+        if (!family.empty() && std::find(chosen.begin(), chosen.end(), family) == chosen.end())
+          chosen.push_back(family);
+      }
+    };
+    choose(s.catalog->FacesWith({U'a', U'A', U'0'}, preferred));
+    choose(s.catalog->FacesWith(std::vector<char32_t>(kHanProbe.begin(), kHanProbe.end()), preferred));
+    aliases += String("<alias><family>") + generic + "</family><prefer>";
+    for (const String& family : chosen) aliases += "<family>" + xmlEscaped(family) + "</family>";
+    aliases += "</prefer></alias>";
+    base.insert(base.end(), chosen.begin(), chosen.end());
+  }
+  if (!s.songFamily.empty()) base.push_back(s.songFamily);
+  return String(kSansSerifLastRule) + aliases + s.catalog->RenderingRules();
+}
+
+void useCatalog(FontState& s, std::shared_ptr<FontCatalog> catalog) {
+  s.catalog = std::move(catalog);
+  s.uncovered.clear();
+  s.coverFamilies = s.catalog ? s.catalog->Preferred("sans-serif") : std::vector<String>();
+}
+
+std::unique_ptr<FontState> build(QtSees sees) {
+  auto s = std::make_unique<FontState>();
+  s->installed = FontCatalog::LoadDefault();
+  if (!s->installed) return s;  // Qt falls back to its own reading of fontconfig
+  useCatalog(*s, s->installed);
+  for (const char* candidate : kSongSubstitutes)
+    if (!s->catalog->FacesOf(candidate).empty()) {
+      s->songFamily = candidate;
+      break;
+    }
+  if (sees == QtSees::FullConfiguration) return s;
+
+  std::vector<String> base;
+  s->qtSet = std::make_unique<QtFontSet>(chooseBase(*s, base));
+  qint64 smallest = std::numeric_limits<qint64>::max();
+  for (const String& family : base) {
+    const auto faces = s->catalog->FacesOf(family);
+    s->qtSet->Add(faces, QtFontSet::Lifetime::Kept);
+    for (FcPattern* face : faces) {
+      const QString file = fileOf(face);
+      const qint64 size = QFileInfo(file).size();
+      if (!file.isEmpty() && size > 0 && size < smallest) {
+        smallest = size;
+        s->refreshFile = file;
+      }
+    }
+  }
+
+  // The list shows every family's name: the faces for names in other scripts join now,
+  // before Qt first reads the set.
+  std::unordered_set<char32_t> nameCharacters;
+  for (const String& name : s->catalog->Families()) {
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      for (char c : name) nameCharacters.insert(static_cast<unsigned char>(c));
+      continue;
+    }
+    for (char32_t c : codePoints(QString::fromStdString(name))) nameCharacters.insert(c);
+  }
+  coverCharacters(*s, std::vector<char32_t>(nameCharacters.begin(), nameCharacters.end()));
+  return s;
+}
+
+// Runs inside the QApplication constructor, before anything there or after it asks
+// Qt for a font.
+void takePrepared() {
+  if (state()) return;
+  if (worker().joinable()) worker().join();
+  state() = prepared().release();
+  if (state() && state()->qtSet) state()->qtSet->MakeCurrent();
+}
+
+FontState& ensure() {
+  if (!state()) {
+    if (worker().joinable()) {
+      takePrepared();
+    } else {
+      // Prepare was not called: once Qt has started it may have read the full
+      // configuration already, and must keep it.
+      prepared() = build(QCoreApplication::instance() ? QtSees::FullConfiguration : QtSees::SmallSet);
+      takePrepared();
+    }
+  }
+  return *state();
+}
+
+// Qt reads the font list again only after its database is invalidated, and removing an
+// application font is the public call that does that. The slot of a removed font stays
+// in Qt's table, so removing it again invalidates again without reading any file.
+void refreshQt(FontState& s, FcPattern* anyFace) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;  // Qt reads it later
+  if (s.refreshSlot >= 0 && QFontDatabase::removeApplicationFont(s.refreshSlot)) return;
+  const QString file = s.refreshFile.isEmpty() ? fileOf(anyFace) : s.refreshFile;
+  s.refreshSlot = QFontDatabase::addApplicationFont(file);
+  if (s.refreshSlot >= 0) QFontDatabase::removeApplicationFont(s.refreshSlot);
+}
+
 }  // namespace
 
-void Prepare() { FcInit(); }
+void Prepare() {
+  if (state() || worker().joinable()) return;
+  if (QCoreApplication::instance()) {
+    ensure();
+    return;
+  }
+  worker() = std::thread([] { prepared() = build(QtSees::SmallSet); });
+  qAddPreRoutine(takePrepared);
+}
 
 std::vector<String> InstalledFamilies() {
-  FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pattern, objects);
-  std::set<String> seen;
-  std::vector<String> families;
-  for (int i = 0; set && i < set->nfont; ++i) {
-    FcChar8* family = nullptr;
-    // The first family value is the face's own name; the others are translations.
-    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family) continue;
-    String name(reinterpret_cast<const char*>(family));
-    if (!name.empty() && seen.insert(name).second) families.push_back(std::move(name));
-  }
-  if (set) FcFontSetDestroy(set);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
-  std::sort(families.begin(), families.end(), [](const String& a, const String& b) {
-    return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive) < 0;
-  });
-  return families;
+  FontState& s = ensure();
+  return s.catalog ? s.catalog->Families() : std::vector<String>();
 }
 
 QFont DesignFont(const FontDesign& design, const QFont& base) {
+  FontState& s = ensure();
   QFont font = base;
   if (!design.name.empty()) {
     const QString name = QString::fromStdString(design.name);
-    if (!QFontDatabase::hasFamily(name) && QFont::substitutes(name).isEmpty()) {
-      for (const char* candidate : kSongSubstitutes)
-        if (QFontDatabase::hasFamily(QString::fromLatin1(candidate))) {
-          QFont::insertSubstitution(name, QString::fromLatin1(candidate));
-          break;
-        }
+    const auto faces = s.catalog ? s.catalog->FacesOf(design.name) : std::span<FcPattern* const>();
+    if (!faces.empty()) {
+      if (s.qtSet && s.qtSet->Add(faces, QtFontSet::Lifetime::Kept)) refreshQt(s, faces.front());
+    } else if (QFont::substitutes(name).isEmpty() && !s.songFamily.empty()) {
+      QFont::insertSubstitution(name, QString::fromStdString(s.songFamily));
     }
     font.setFamily(name);
   }
   if (design.size > 0) font.setPointSizeF(design.size);
-  font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(design.weight / 1, 1, 1000)));
+  font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(design.weight, 1, 1000)));
   font.setItalic(design.italic);
   font.setUnderline(design.underline);
   font.setStrikeOut(design.strikethrough);
@@ -62,11 +261,40 @@ QFont DesignFont(const FontDesign& design, const QFont& base) {
 }
 
 QFont WithFamily(const QFont& current, const QString& family) {
+  FontState& s = ensure();
+  if (s.qtSet && s.catalog) {
+    const auto faces = s.catalog->FacesOf(family.toStdString());
+    if (!faces.empty() && s.qtSet->Add(faces, QtFontSet::Lifetime::UntilNextPick)) refreshQt(s, faces.front());
+  }
   QFont font = current;
   font.setFamily(family);
+  // Qt asks fontconfig for fallbacks of the hinted kind; the small configuration cannot
+  // class every installed family the way the full one's rules do.
+  const String generic = s.catalog ? s.catalog->GenericOf(family.toStdString()) : String();
+  font.setStyleHint(generic == "serif"        ? QFont::Serif
+                    : generic == "monospace"  ? QFont::TypeWriter
+                    : generic == "sans-serif" ? QFont::SansSerif
+                                              : QFont::AnyStyle);
   return font;
 }
 
-void Cover(const QString&) {}
+void Cover(const QString& text) {
+  FontState& s = ensure();
+  if (!s.qtSet || !s.catalog) return;
+  // The common case, a text that the set already covers, costs one look-up per character.
+  const QChar* p = text.constData();
+  bool covered = true;
+  for (qsizetype i = 0, n = text.size(); i < n && covered; ++i) {
+    const char16_t c = p[i].unicode();
+    covered = c < 0x20 || (!QChar::isSurrogate(c) && s.qtSet->Covers(c)) || s.uncovered.contains(c);
+  }
+  if (covered) return;
+  if (FcPattern* added = coverCharacters(s, codePoints(text))) refreshQt(s, added);
+}
+
+void UseCatalog(std::shared_ptr<FontCatalog> catalog) {
+  FontState& s = ensure();
+  useCatalog(s, catalog ? std::move(catalog) : s.installed);
+}
 
 }  // namespace forms::fonts

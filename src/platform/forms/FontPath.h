@@ -1,16 +1,25 @@
 #pragma once
 // The run time's font path: the installed family list, the design font and the font
 // a text box shows when a family is picked by name.
+//
+// Qt's own font database compares every fallback candidate with every installed family,
+// so each new family costs time in proportion to the square of their number. Qt therefore
+// reads a small fontconfig configuration (QtFontSet) with the few faces it must draw
+// with, while the full list and every face come from fontconfig directly (FontCatalog).
 
 #include <QFont>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "platform/forms/Design.h"
 
 namespace forms::fonts {
 
-// Before QApplication exists: sets up what Qt's font database will see.
+class FontCatalog;
+
+// Before QApplication exists: starts reading the installed fonts on a worker thread; the
+// QApplication constructor waits for it and hands Qt the small configuration.
 void Prepare();
 
 // The installed families, each once with a clean name, in a stable order.
@@ -22,10 +31,15 @@ std::vector<String> InstalledFamilies();
 QFont DesignFont(const FontDesign& design, const QFont& base);
 
 // The font `current` becomes when its family is picked by name. Size and the other
-// attributes stay.
+// attributes stay. Qt is given the family's faces first; a name that no installed
+// face carries leaves Qt to its fallback among the faces it already has.
 QFont WithFamily(const QFont& current, const QString& family);
 
 // Makes sure that what Qt must draw of `text` has a font that covers it.
 void Cover(const QString& text);
+
+// Puts another catalog in place of the installed fonts for the list, the picks and the
+// cover (tests with fonts of their own); nullptr puts the installed fonts back.
+void UseCatalog(std::shared_ptr<FontCatalog> catalog);
 
 }  // namespace forms::fonts

@@ -1,0 +1,70 @@
+#pragma once
+// Every installed face as the full fontconfig configuration lists it, found by family
+// name or by a character it has, without Qt's font database.
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/forms/Types.h"
+
+namespace forms::fonts {
+
+class FontCatalog {
+ public:
+  // The configuration fontconfig loads for this process (FONTCONFIG_FILE and the rest);
+  // nullptr when fontconfig cannot load one.
+  static std::unique_ptr<FontCatalog> LoadDefault();
+  // The configuration of one file, with the fonts it names.
+  static std::unique_ptr<FontCatalog> LoadFile(const std::string& path);
+
+  explicit FontCatalog(FcConfig* config);  // takes the caller's reference
+  ~FontCatalog();
+  FontCatalog(const FontCatalog&) = delete;
+  FontCatalog& operator=(const FontCatalog&) = delete;
+
+  // Each family once under the first of its names (the one fontconfig puts first, the
+  // English one where a face has several), case-insensitively sorted.
+  const std::vector<String>& Families() const { return families_; }
+
+  // The faces that carry `family` as any of their names, case ignored in ASCII letters;
+  // empty for a name no installed face carries. A hash look-up: no scan.
+  std::span<FcPattern* const> FacesOf(std::string_view family) const;
+
+  // The installed families fontconfig's own rules prefer for `family` (a generic name
+  // such as "sans-serif", or any other), best first. `lang` empty: the locale's.
+  std::vector<String> Preferred(const String& family, const String& lang = {}) const;
+
+  // The generic family ("serif", "sans-serif" or "monospace") that fontconfig's rules
+  // class `family` under, so that its fallback can be of the same kind; "" for none.
+  String GenericOf(const String& family) const;
+
+  // For each character, a face that has it: from the `preferred` families first, in
+  // their order, else the first regular face of the whole list that has it; nullptr
+  // where no installed face has it.
+  std::vector<FcPattern*> FacesWith(const std::vector<char32_t>& characters,
+                                    const std::vector<String>& preferred) const;
+
+  // Values that fontconfig's rules give every pattern for drawing (hinting, antialiasing,
+  // subpixel order), as fontconfig XML edits, so that a smaller configuration draws alike.
+  String RenderingRules() const;
+
+  FcConfig* Config() const { return config_; }
+
+ private:
+  void index();
+
+  FcConfig* config_;
+  std::vector<String> families_;
+  std::unordered_map<std::string, std::vector<FcPattern*>> byName_;
+};
+
+// The family name a face is listed under (its first name), "" when it has none.
+String ListedFamily(FcPattern* face);
+
+}  // namespace forms::fonts
