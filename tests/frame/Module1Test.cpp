@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <optional>
 
 #include "frame/FrameFixtures.h"
 #include "platform/win32/CallLog.h"
@@ -52,14 +50,12 @@ TEST(HookFrame, BorderStyleTwoGetsTheSizableFrameAndEveryOtherStyleTheFixedOne) 
     forms::Integer borderStyle;
     LONG (*procedure)();
     std::vector<std::uint32_t> rings;
-    std::uint32_t justInside;  // what the pixel after the frame shows
   };
   const std::vector<std::uint32_t> sizable{0x6C6C6C, 0xFFFFFF, 0xD0D0D0, 0x606060};
   const std::vector<std::uint32_t> fixed{0x6C6C6C, 0xFFFFFF, 0x6C6C6C};
   const Case cases[] = {
-      {2, &SizableId, sizable, kPlainBackColour}, {0, &FixedId, fixed, kPlainBackColour},
-      {1, &FixedId, fixed, kPlainBackColour},     {3, &FixedId, fixed, kPlainBackColour},
-      {4, &FixedId, fixed, kPlainBackColour},     {5, &FixedId, fixed, kPlainBackColour},
+      {2, &SizableId, sizable}, {0, &FixedId, fixed}, {1, &FixedId, fixed},
+      {3, &FixedId, fixed},     {4, &FixedId, fixed}, {5, &FixedId, fixed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "border style " << c.borderStyle);
@@ -72,7 +68,7 @@ TEST(HookFrame, BorderStyleTwoGetsTheSizableFrameAndEveryOtherStyleTheFixedOne) 
     const QImage image = Grab(*form);
     ExpectRings(image, c.rings);
     const int n = static_cast<int>(c.rings.size());
-    EXPECT_EQ(ColourAt(image, n, image.height() / 2), c.justInside) << "a ring too many";
+    EXPECT_EQ(ColourAt(image, n, image.height() / 2), kPlainBackColour) << "a ring too many";
   }
 }
 
@@ -129,13 +125,14 @@ TEST(FrameProc, AMessageSentWhileOneIsHandledIsForwardedAndPaintedToo) {
   win32::CallLog log;
   win32::SendMessageA(form->hWnd(), win32::WM_SIZE, 0, 0);
   EXPECT_EQ(nested, 2);
-  EXPECT_EQ(Count(log, "ReleaseDC"), 2);
-  std::vector<std::string> once{"CallWindowProcA"};
-  const auto paint = PaintCalls(4);
-  once.insert(once.end(), paint.begin(), paint.end());
-  std::vector<std::string> expected{"CallWindowProcA"};  // the outer forwarding runs the inner message
-  expected.insert(expected.end(), paint.begin(), paint.end());
-  expected.insert(expected.end(), once.begin(), once.end());
+  // A forwarded call is recorded as it returns: the inner one and its frame come first,
+  // inside the outer forwarding, then the outer one and its frame.
+  std::vector<std::string> expected;
+  for (int message = 0; message < 2; ++message) {
+    const auto paint = PaintCalls(4);
+    expected.push_back("CallWindowProcA");
+    expected.insert(expected.end(), paint.begin(), paint.end());
+  }
   EXPECT_EQ(log.Names(), expected);
 }
 
