@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "frame/FrameFixtures.h"
 #include "platform/win32/CallLog.h"
 #include "platform/win32/Gdi.h"
