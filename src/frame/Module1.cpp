@@ -24,7 +24,7 @@ using Painter = void (*)(win32::HWND);
 // and the message's result is the previous procedure's, unchanged.
 win32::LRESULT ForwardThenPaint(Painter paint, win32::HWND hWnd, win32::UINT uMsg, win32::WPARAM wParam,
                                 win32::LPARAM lParam) {
-  const win32::LRESULT result = win32::CallWindowProcA(savedProcedure, hWnd, uMsg, wParam, lParam);
+  const win32::LRESULT result = win32::CallWindowProcA(prevWndProc, hWnd, uMsg, wParam, lParam);
   if (std::ranges::find(FrameRepaintMessages, uMsg) != FrameRepaintMessages.end()) paint(hWnd);
   return result;
 }
