@@ -102,6 +102,24 @@ QLineEdit* lineOf(const ControlImpl& impl) { return qobject_cast<QLineEdit*>(imp
 QPlainTextEdit* boxOf(const ControlImpl& impl) { return qobject_cast<QPlainTextEdit*>(impl.widget.data()); }
 }  // namespace
 
+namespace {
+
+// Qt lays a run with no break opportunity out in time quadratic in its length when it
+// wraps at word boundaries (a pasted line of 300 000 letters took 18 s); wrapping
+// anywhere is linear and breaks such a run at the same places.
+constexpr int kLongestWordWrappedRun = 2000;
+
+int LongestUnbrokenRun(const QString& text) {
+  int longest = 0, run = 0;
+  for (QChar ch : text) {
+    run = ch.isSpace() ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+}  // namespace
+
 TextBox::TextBox(ControlImplPtr impl) : Control(std::move(impl)) {}
 TextBox::~TextBox() = default;
 
@@ -114,7 +132,10 @@ void TextBox::SetText(const String& value) {
   const QString text = QString::fromStdString(value);
   fonts::Cover(text);
   if (auto* line = lineOf(impl())) return line->setText(text);
-  boxOf(impl())->setPlainText(text);
+  QPlainTextEdit* box = boxOf(impl());
+  box->setWordWrapMode(LongestUnbrokenRun(text) > kLongestWordWrappedRun ? QTextOption::WrapAnywhere
+                                                                          : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  box->setPlainText(text);
 }
 
 Long TextBox::SelStart() const {
