@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/forms/FontPath.h"
+#include "platform/forms/PaintProbe.h"
 
 namespace forms {
 namespace {
@@ -47,6 +48,7 @@ Application::Application(int& argc, char** argv) {
   qInstallMessageHandler(previous);
   for (const QString& line : heldBack()) std::fprintf(stderr, "%s\n", qPrintable(line));
   heldBack().clear();
+  PaintProbe::InstallIfAsked();
 }
 
 Application::~Application() = default;

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The benchmark: builds the fixtures (tiny fonts under private fontconfig configurations),
+# caches them, prints in-process figures of the font path, then measures the real binary
+# against the bare Qt baseline under its own Xvfb. Run it with `./dev.sh bench`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+out=bench/out
+counts=(${BENCH_COUNTS:-1000 5000 10000})
+
+/usr/bin/python3 -c "import fontTools" 2>/dev/null || {
+  echo "bench: /usr/bin/python3 cannot import fontTools (Debian package python3-fonttools)" >&2
+  exit 1
+}
+mkdir -p "$out"
+echo "Fixtures: ${counts[*]} fonts"
+for conf in $(/usr/bin/python3 bench/make_fonts.py "$out" "${counts[@]}"); do
+  FONTCONFIG_FILE="$PWD/$conf" fc-cache >/dev/null  # Quillory starts from caches, as on a real machine
+done
+[ -f "$conf" ] || { echo "bench: no configuration written" >&2; exit 1; }
+
+echo "In-process figures (Google Benchmark):"
+for n in "${counts[@]}"; do
+  echo "-- $n fixture families (plus the system's)"
+  FONTCONFIG_FILE="$PWD/$out/fonts-$n.conf" "$build/bench/quillory_font_bench" --benchmark_min_time=0.2 2>/dev/null |
+    grep -E '^(LoadCatalog|InstalledFamilies|PickAndLayOut)'
+done
+
+echo "Whole process under Xvfb (this takes a few minutes):"
+/usr/bin/python3 bench/measure.py "$build/quillory" "$build/bench/quillory_baseline" "$out" "${counts[@]}"
+echo "Table written to $out/results.md"

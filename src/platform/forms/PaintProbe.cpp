@@ -1,0 +1,91 @@
+#include "platform/forms/PaintProbe.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
+#include <QListWidget>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace forms {
+namespace {
+
+// CLOCK_MONOTONIC, the clock the benchmark reads when it starts the process.
+long long now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+QAbstractScrollArea* areaOfViewport(QObject* object, const char* name) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  auto* area = widget ? qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) : nullptr;
+  return area && area->viewport() == widget && area->objectName() == QLatin1String(name) ? area : nullptr;
+}
+
+// Lines on stderr: "probe ready <ns>", "probe list <x> <y> <width> <height> <row height>
+// <count>" (the list's viewport on the screen), and after each preview paint that follows
+// input to the list "probe pick <row> <first input ns> <last input ns> <painted ns> <inputs>":
+// more than one input when presses came faster than paints.
+class Probe : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (watched->objectName() == QLatin1String("List1")) inputs_.push_back(now());
+        break;
+      case QEvent::MouseButtonPress:
+        if (areaOfViewport(watched, "List1")) inputs_.push_back(now());
+        break;
+      case QEvent::Paint:
+        if (auto* list = qobject_cast<QListWidget*>(areaOfViewport(watched, "List1")); list && !ready_ && list->count() > 0)
+          ready_ = true, after([list] { reportReady(list); });
+        else if (areaOfViewport(watched, "Text2") && !inputs_.empty() && !waiting_)
+          waiting_ = true, after([this] { reportPick(); });
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  // Queued behind the paint in progress, so it runs once the window has been flushed.
+  template <typename F>
+  void after(F f) {
+    QMetaObject::invokeMethod(this, f, Qt::QueuedConnection);
+  }
+
+  static void reportReady(QListWidget* list) {
+    const long long painted = now();
+    const QPoint origin = list->viewport()->mapToGlobal(QPoint(0, 0));
+    std::fprintf(stderr, "probe ready %lld\nprobe list %d %d %d %d %d %d\n", painted, origin.x(), origin.y(),
+                 list->viewport()->width(), list->viewport()->height(), list->sizeHintForRow(0), list->count());
+    std::fflush(stderr);
+  }
+
+  void reportPick() {
+    const long long painted = now();
+    int row = -1;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* found = top->findChild<QListWidget*>(QStringLiteral("List1"))) row = found->currentRow();
+    std::fprintf(stderr, "probe pick %d %lld %lld %lld %zu\n", row, inputs_.front(), inputs_.back(), painted,
+                 inputs_.size());
+    std::fflush(stderr);
+    inputs_.clear();
+    waiting_ = false;
+  }
+
+  bool ready_ = false;
+  bool waiting_ = false;
+  std::vector<long long> inputs_;
+};
+
+}  // namespace
+
+void PaintProbe::InstallIfAsked() {
+  if (qEnvironmentVariableIsEmpty("QUILLORY_PAINT_PROBE") || !qApp) return;
+  qApp->installEventFilter(new Probe());
+}
+
+}  // namespace forms
