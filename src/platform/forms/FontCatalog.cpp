@@ -8,15 +8,6 @@
 namespace forms::fonts {
 namespace {
 
-// Fontconfig itself compares family names without regard to ASCII case; names from
-// outside (an odd pick, a design name) are looked up the same way.
-std::string keyOf(std::string_view name) {
-  std::string key(name);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
-
 const char* stringOf(FcPattern* pattern, const char* object, int n) {
   FcChar8* value = nullptr;
   if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch) return nullptr;
@@ -74,39 +65,94 @@ FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
 
 FontCatalog::~FontCatalog() { FcConfigDestroy(config_); }
 
+namespace {
+
+constexpr std::uint32_t kNoFace = 0xFFFFFFFF;
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isAscii(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// For ASCII texts this orders exactly as QString::compare(Qt::CaseInsensitive) does,
+// without converting either text.
+int compareAsciiIgnoringCase(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char x = lower(a[i]), y = lower(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
+std::size_t FontCatalog::NameHash::operator()(std::string_view name) const {
+  std::size_t hash = 14695981039346656037ull;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
+  return hash;
+}
+
+bool FontCatalog::NameEqual::operator()(std::string_view a, std::string_view b) const {
+  return a.size() == b.size() && compareAsciiIgnoringCase(a, b) == 0;
+}
+
 void FontCatalog::index() {
   std::unordered_set<std::string_view> seen;
-  std::vector<const char*> listed;
+  std::vector<std::string_view> listed;
   forEachFace(config_, [&](FcPattern* face) {
     for (int n = 0;; ++n) {
-      const char* name = stringOf(face, FC_FAMILY, n);
-      if (!name) break;
-      if (n == 0 && *name && seen.insert(name).second) listed.push_back(name);
-      std::vector<FcPattern*>& faces = byName_[keyOf(name)];
-      if (faces.empty() || faces.back() != face) faces.push_back(face);
+      const char* value = stringOf(face, FC_FAMILY, n);
+      if (!value) break;
+      const std::string_view name(value);
+      if (n == 0 && !name.empty() && seen.insert(name).second) listed.push_back(name);
+      const auto [link, added] = firstFace_.try_emplace(name, static_cast<std::uint32_t>(faces_.size()));
+      if (!added) {
+        // A face that carries the name twice (in two languages) is linked once.
+        std::uint32_t last = link->second;
+        while (faces_[last] != face && next_[last] != kNoFace) last = next_[last];
+        if (faces_[last] == face) continue;
+        next_[last] = static_cast<std::uint32_t>(faces_.size());
+      }
+      faces_.push_back(face);
+      next_.push_back(kNoFace);
     }
   });
 
-  // The sort compares as Qt does (case-insensitive in UTF-16), with the names converted
-  // once rather than at every comparison; equal names keep a fixed order by bytes.
-  std::vector<QString> names;
-  names.reserve(listed.size());
-  for (const char* name : listed) names.push_back(QString::fromUtf8(name));
+  // Sorted as Qt compares (case-insensitive in UTF-16); equal names keep a fixed order by
+  // bytes. An ASCII name compares by its lower-case copy, which orders exactly as Qt does;
+  // only names outside ASCII need Qt's comparison, converted once.
+  std::string lowered;
+  std::vector<std::string_view> keys(listed.size());
+  std::vector<QString> wide(listed.size());
+  for (const std::string_view name : listed) lowered.append(name);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(), lower);
+  for (std::size_t i = 0, at = 0; i < listed.size(); at += listed[i].size(), ++i) {
+    keys[i] = std::string_view(lowered).substr(at, listed[i].size());
+    if (!isAscii(listed[i])) wide[i] = QString::fromUtf8(listed[i].data(), static_cast<qsizetype>(listed[i].size()));
+  }
+  auto qt = [&](std::size_t i) {
+    return wide[i].isNull() ? QString::fromLatin1(listed[i].data(), static_cast<qsizetype>(listed[i].size())) : wide[i];
+  };
   std::vector<std::size_t> order(listed.size());
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const int byCase = QString::compare(names[a], names[b], Qt::CaseInsensitive);
+    const int byCase = wide[a].isNull() && wide[b].isNull() ? keys[a].compare(keys[b])
+                                                            : QString::compare(qt(a), qt(b), Qt::CaseInsensitive);
     if (byCase != 0) return byCase < 0;
-    return std::string_view(listed[a]) < std::string_view(listed[b]);
+    return listed[a] < listed[b];
   });
   families_.reserve(order.size());
   for (std::size_t i : order) families_.emplace_back(listed[i]);
 }
 
-std::span<FcPattern* const> FontCatalog::FacesOf(std::string_view family) const {
-  const auto found = byName_.find(keyOf(family));
-  if (found == byName_.end()) return {};
-  return found->second;
+std::vector<FcPattern*> FontCatalog::FacesOf(std::string_view family) const {
+  std::vector<FcPattern*> faces;
+  const auto found = firstFace_.find(family);
+  for (std::uint32_t i = found == firstFace_.end() ? kNoFace : found->second; i != kNoFace; i = next_[i])
+    faces.push_back(faces_[i]);
+  return faces;
 }
 
 std::vector<String> FontCatalog::Preferred(const String& family, const String& lang) const {
@@ -120,8 +166,10 @@ std::vector<String> FontCatalog::Preferred(const String& family, const String& l
   for (int n = 0;; ++n) {
     const char* name = stringOf(pattern, FC_FAMILY, n);
     if (!name) break;
-    if (FacesOf(name).empty() || !seen.insert(keyOf(name)).second) continue;
-    installed.push_back(ListedFamily(FacesOf(name).front()));
+    const std::vector<FcPattern*> faces = FacesOf(name);
+    if (faces.empty()) continue;
+    String listedName = ListedFamily(faces.front());
+    if (seen.insert(listedName).second) installed.push_back(std::move(listedName));
   }
   FcPatternDestroy(pattern);
   return installed;

@@ -4,8 +4,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,7 +34,7 @@ class FontCatalog {
 
   // The faces that carry `family` as any of their names, case ignored in ASCII letters;
   // empty for a name no installed face carries. A hash look-up: no scan.
-  std::span<FcPattern* const> FacesOf(std::string_view family) const;
+  std::vector<FcPattern*> FacesOf(std::string_view family) const;
 
   // The installed families fontconfig's own rules prefer for `family` (a generic name
   // such as "sans-serif", or any other), best first. `lang` empty: the locale's.
@@ -59,9 +59,22 @@ class FontCatalog {
  private:
   void index();
 
+  // Names compare as fontconfig compares them: ASCII letters without regard to case.
+  struct NameHash {
+    std::size_t operator()(std::string_view name) const;
+  };
+  struct NameEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+
   FcConfig* config_;
   std::vector<String> families_;
-  std::unordered_map<std::string, std::vector<FcPattern*>> byName_;
+  // Every (name, face) pair as a chain through `faces_`: the map holds the first link of
+  // each name and `next_` the rest. The names point into fontconfig's own memory, which
+  // lives as long as the configuration.
+  std::unordered_map<std::string_view, std::uint32_t, NameHash, NameEqual> firstFace_;
+  std::vector<FcPattern*> faces_;
+  std::vector<std::uint32_t> next_;
 };
 
 // The family name a face is listed under (its first name), "" when it has none.

@@ -244,7 +244,7 @@ QFont DesignFont(const FontDesign& design, const QFont& base) {
   QFont font = base;
   if (!design.name.empty()) {
     const QString name = QString::fromStdString(design.name);
-    const auto faces = s.catalog ? s.catalog->FacesOf(design.name) : std::span<FcPattern* const>();
+    const auto faces = s.catalog ? s.catalog->FacesOf(design.name) : std::vector<FcPattern*>();
     if (!faces.empty()) {
       if (s.qtSet && s.qtSet->Add(faces, QtFontSet::Lifetime::Kept)) refreshQt(s, faces.front());
     } else if (QFont::substitutes(name).isEmpty() && !s.songFamily.empty()) {
