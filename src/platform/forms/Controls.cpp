@@ -1,5 +1,6 @@
 #include "platform/forms/Controls.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -266,6 +267,13 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
         return box;
       } else {
         auto* line = new EntryEdit(parent);
+        // Typed or pasted text in a script that Qt's fonts lack gets a face, then is laid
+        // out again (a line edit keeps the layout it made before the face came).
+        QObject::connect(line, &QLineEdit::textChanged, line, [line](const QString& typed) {
+          if (!fonts::Cover(typed)) return;
+          QEvent change(QEvent::FontChange);
+          QCoreApplication::sendEvent(line, &change);
+        });
         line->setMaxLength(std::numeric_limits<int>::max());  // no limit of its own
         line->setText(text);
         line->setReadOnly(d.locked);

@@ -278,9 +278,9 @@ QFont WithFamily(const QFont& current, const QString& family) {
   return font;
 }
 
-void Cover(const QString& text) {
+bool Cover(const QString& text) {
   FontState& s = ensure();
-  if (!s.qtSet || !s.catalog) return;
+  if (!s.qtSet || !s.catalog) return false;
   // The common case, a text that the set already covers, costs one look-up per character.
   const QChar* p = text.constData();
   bool covered = true;
@@ -288,8 +288,10 @@ void Cover(const QString& text) {
     const char16_t c = p[i].unicode();
     covered = c < 0x20 || (!QChar::isSurrogate(c) && s.qtSet->Covers(c)) || s.uncovered.contains(c);
   }
-  if (covered) return;
-  if (FcPattern* added = coverCharacters(s, codePoints(text))) refreshQt(s, added);
+  if (covered) return false;
+  FcPattern* added = coverCharacters(s, codePoints(text));
+  if (added) refreshQt(s, added);
+  return added != nullptr;
 }
 
 void UseCatalog(std::shared_ptr<FontCatalog> catalog) {

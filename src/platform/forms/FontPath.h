@@ -35,8 +35,9 @@ QFont DesignFont(const FontDesign& design, const QFont& base);
 // face carries leaves Qt to its fallback among the faces it already has.
 QFont WithFamily(const QFont& current, const QString& family);
 
-// Makes sure that what Qt must draw of `text` has a font that covers it.
-void Cover(const QString& text);
+// Makes sure that what Qt must draw of `text` has a font that covers it. True when Qt
+// was given new faces: text laid out before should be laid out again.
+bool Cover(const QString& text);
 
 // Puts another catalog in place of the installed fonts for the list, the picks and the
 // cover (tests with fonts of their own); nullptr puts the installed fonts back.

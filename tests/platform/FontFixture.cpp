@@ -1,0 +1,128 @@
+#include "FontFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/forms/FontCatalog.h"
+
+namespace {
+
+// Each face: file, style, weight, family names by language, the characters it has.
+// Every glyph is a plain box outline, so a drawn glyph is never mistaken for a missing one.
+const char* const kWriter = R"PY(
+import json, os, sys
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+out = sys.argv[1]
+for face in json.loads(sys.argv[2]):
+    chars = face["chars"]
+    names = [".notdef"] + ["u%04X" % ord(c) for c in chars]
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(names)
+    fb.setupCharacterMap({ord(c): "u%04X" % ord(c) for c in chars})
+    glyphs = {}
+    for name in names:
+        pen = TTGlyphPen(None)
+        if name != "u0020":
+            pen.moveTo((50, 0)); pen.lineTo((50, 700)); pen.lineTo((550, 700)); pen.lineTo((550, 0)); pen.closePath()
+        glyphs[name] = pen.glyph()
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics({name: (600, 50) for name in names})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    family = face["family"]
+    fb.setupNameTable({"familyName": family, "styleName": face["style"],
+                       "psName": "Quill-%s-%s" % (face["file"].split(".")[0], face["style"])}, mac=False)
+    fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200,
+                usWeightClass=face["weight"], fsSelection=0x20 if face["weight"] >= 700 else 0x40)
+    fb.setupPost()
+    fb.save(os.path.join(out, face["file"]))
+)PY";
+
+QString latin() {
+  QString chars = QStringLiteral(" ");
+  for (char c = '0'; c <= '9'; ++c) chars += QLatin1Char(c);
+  for (char c = 'A'; c <= 'Z'; ++c) chars += QLatin1Char(c), chars += QLatin1Char(c - 'A' + 'a');
+  return chars;
+}
+
+QString thaiLetters() {
+  QString chars;
+  for (char16_t c = 0x0E01; c <= 0x0E4E; ++c) chars += QChar(c);
+  return chars;
+}
+
+QString faceJson(const char* file, const char* style, int weight, const QString& family, const QString& chars) {
+  auto quoted = [](const QString& text) {
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) out += c == QLatin1Char('"') || c == QLatin1Char('\\') ? QString(QLatin1Char('\\')) + c : QString(c);
+    return out + QLatin1Char('"');
+  };
+  return QStringLiteral("{\"file\": %1, \"style\": %2, \"weight\": %3, \"family\": %4, \"chars\": %5}")
+      .arg(quoted(QString::fromUtf8(file)), quoted(QString::fromUtf8(style)), QString::number(weight), family,
+           quoted(chars));
+}
+
+QString spec() {
+  auto plain = [](const char* name) {
+    return QStringLiteral("\"%1\"").arg(QString::fromUtf8(name));
+  };
+  const QString mu = QStringLiteral("{\"en\": \"%1\", \"zh-CN\": \"%2\"}")
+                         .arg(QString::fromUtf8(FontFixture::kMu), QString::fromUtf8(FontFixture::kMuChinese));
+  const QStringList faces = {
+      faceJson("zeta-regular.ttf", "Regular", 400, plain(FontFixture::kZeta), latin()),
+      faceJson("zeta-bold.ttf", "Bold", 700, plain(FontFixture::kZeta), latin()),
+      faceJson("alpha.ttf", "Regular", 400, plain(FontFixture::kAlpha), latin()),
+      faceJson("mu.ttf", "Regular", 400, mu, latin()),
+      faceJson("thai.ttf", "Regular", 400, plain(FontFixture::kThai), latin() + thaiLetters()),
+      faceJson("thai-named.ttf", "Regular", 400, plain(FontFixture::kThaiNamed), latin()),
+  };
+  return QLatin1Char('[') + faces.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+// Written to a scratch folder first and renamed, so that test processes running side by
+// side never see half a fixture.
+std::string make() {
+  const QString final = QDir::temp().filePath(QStringLiteral("quillory-font-fixture-%1")
+                                                  .arg(qHash(QString::fromUtf8(kWriter) + spec()), 0, 16));
+  const QString config = final + QStringLiteral("/fonts.conf");
+  if (QFile::exists(config)) return config.toStdString();
+
+  QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("quillory-font-fixture-XXXXXX")));
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kWriter), scratch.path(), spec()});
+  if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+    ADD_FAILURE() << "cannot write the font fixture with /usr/bin/python3 and fontTools (Debian: python3-fonttools): "
+                  << python.readAllStandardError().toStdString();
+    return {};
+  }
+  QFile conf(scratch.filePath(QStringLiteral("fonts.conf")));
+  conf.open(QIODevice::WriteOnly);
+  conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>%1</dir>\n  <cachedir>%1/cache</cachedir>\n"
+                            "</fontconfig>\n")
+                 .arg(final)
+                 .toUtf8());
+  conf.close();
+  scratch.setAutoRemove(false);
+  if (!QDir().rename(scratch.path(), final)) QDir(scratch.path()).removeRecursively();  // another process won
+  return config.toStdString();
+}
+
+}  // namespace
+
+const FontFixture& FontFixture::Get() {
+  static FontFixture fixture = [] {
+    FontFixture f;
+    f.config_ = make();
+    return f;
+  }();
+  return fixture;
+}
+
+std::shared_ptr<forms::fonts::FontCatalog> FontFixture::Catalog() const {
+  std::shared_ptr<forms::fonts::FontCatalog> catalog = forms::fonts::FontCatalog::LoadFile(config_);
+  EXPECT_TRUE(catalog) << "fontconfig cannot load " << config_;
+  return catalog;
+}
