@@ -1,7 +1,11 @@
 #include "platform/forms/FontCatalog.h"
 
+#include <sys/mman.h>
+
 #include <QString>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <numeric>
 #include <unordered_set>
 
@@ -248,6 +252,24 @@ String FontCatalog::RenderingRules() const {
   }
   FcPatternDestroy(pattern);
   return rules.empty() ? String() : "<match target=\"pattern\">" + rules + "</match>";
+}
+
+void ReleaseCachePages() {
+  // Only read-only mappings of cache files ("<hash>-le64.cache-<version>"): pages of such
+  // a mapping are read again from the file, never lost.
+  std::FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (!maps) return;
+  char line[4096];
+  while (std::fgets(line, sizeof line, maps)) {
+    unsigned long start = 0, end = 0;
+    char perms[5] = {};
+    if (std::sscanf(line, "%lx-%lx %4s", &start, &end, perms) != 3 || perms[0] != 'r' || perms[1] != '-') continue;
+    const char* path = std::strchr(line, '/');
+    const char* name = path ? std::strrchr(path, '/') + 1 : nullptr;
+    if (!name || !std::strstr(name, ".cache-") || std::strlen(name) < 32) continue;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+  }
+  std::fclose(maps);
 }
 
 }  // namespace forms::fonts

@@ -80,4 +80,9 @@ class FontCatalog {
 // The family name a face is listed under (its first name), "" when it has none.
 String ListedFamily(FcPattern* face);
 
+// Lets the kernel take back the pages of fontconfig's mapped cache files that reading the
+// list brought in: with 10 000 fonts they outweigh the rest of the process's fonts. The
+// files stay mapped; a face that is read again is paged in again.
+void ReleaseCachePages();
+
 }  // namespace forms::fonts

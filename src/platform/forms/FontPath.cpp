@@ -185,6 +185,7 @@ std::unique_ptr<FontState> build(QtSees sees) {
     for (char32_t c : codePoints(QString::fromStdString(name))) nameCharacters.insert(c);
   }
   coverCharacters(*s, std::vector<char32_t>(nameCharacters.begin(), nameCharacters.end()));
+  ReleaseCachePages();
   return s;
 }
 
