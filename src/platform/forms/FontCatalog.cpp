@@ -92,35 +92,89 @@ int compareAsciiIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::size_t FontCatalog::NameHash::operator()(std::string_view name) const {
+namespace {
+
+std::size_t hashIgnoringAsciiCase(std::string_view name) {
   std::size_t hash = 14695981039346656037ull;
   for (char c : name) hash = (hash ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
   return hash;
 }
 
-bool FontCatalog::NameEqual::operator()(std::string_view a, std::string_view b) const {
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && compareAsciiIgnoringCase(a, b) == 0;
 }
 
+}  // namespace
+
+std::uint32_t& FontCatalog::slotOf(std::string_view name) {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hashIgnoringAsciiCase(name) & mask;; i = (i + 1) & mask) {
+    std::uint32_t& slot = slots_[i];
+    if (slot == 0 || equalIgnoringAsciiCase(names_[slot - 1].first, name)) return slot;
+  }
+}
+
+const std::uint32_t* FontCatalog::findName(std::string_view name) const {
+  if (slots_.empty()) return nullptr;
+  const std::uint32_t slot = const_cast<FontCatalog*>(this)->slotOf(name);
+  return slot == 0 ? nullptr : &names_[slot - 1].second;
+}
+
 void FontCatalog::index() {
-  std::unordered_set<std::string_view> seen;
+  std::size_t count = 0;
+  forEachFace(config_, [&](FcPattern*) { ++count; });
+  std::size_t capacity = 16;
+  while (capacity < 3 * count) capacity *= 2;  // a face mostly has one or two names
+  slots_.assign(capacity, 0);
+  names_.reserve(count + count / 2);
+  faces_.reserve(count + count / 2);
+  next_.reserve(count + count / 2);
+  // The list takes each first name once, exactly as written: a name met before only in
+  // another case or only as a face's other name still joins it. Marked per chain head.
   std::vector<std::string_view> listed;
+  listed.reserve(count);
+  std::vector<std::string_view> listedIn;  // per entry of names_: the first names listed under it
+  listedIn.reserve(count + count / 2);
+  std::vector<std::string_view> variants;  // rare: first names that differ from another only in case
+
+  auto link = [this](std::uint32_t after, FcPattern* face) {
+    if (after != kNoFace) next_[after] = static_cast<std::uint32_t>(faces_.size());
+    faces_.push_back(face);
+    next_.push_back(kNoFace);
+  };
+  auto grow = [this] {
+    slots_.assign(slots_.size() * 2, 0);
+    for (std::uint32_t i = 0; i < names_.size(); ++i) slotOf(names_[i].first) = i + 1;
+  };
+
   forEachFace(config_, [&](FcPattern* face) {
     for (int n = 0;; ++n) {
       const char* value = stringOf(face, FC_FAMILY, n);
       if (!value) break;
       const std::string_view name(value);
-      if (n == 0 && !name.empty() && seen.insert(name).second) listed.push_back(name);
-      const auto [link, added] = firstFace_.try_emplace(name, static_cast<std::uint32_t>(faces_.size()));
-      if (!added) {
+      if (names_.size() * 3 >= slots_.size() * 2) grow();
+      std::uint32_t& slot = slotOf(name);
+      if (slot == 0) {
+        names_.emplace_back(name, static_cast<std::uint32_t>(faces_.size()));
+        listedIn.emplace_back();
+        slot = static_cast<std::uint32_t>(names_.size());
+        link(kNoFace, face);
+      } else {
         // A face that carries the name twice (in two languages) is linked once.
-        std::uint32_t last = link->second;
+        std::uint32_t last = names_[slot - 1].second;
         while (faces_[last] != face && next_[last] != kNoFace) last = next_[last];
-        if (faces_[last] == face) continue;
-        next_[last] = static_cast<std::uint32_t>(faces_.size());
+        if (faces_[last] != face) link(last, face);
       }
-      faces_.push_back(face);
-      next_.push_back(kNoFace);
+      const std::uint32_t entry = slot - 1;
+      if (n != 0 || name.empty()) continue;
+      std::string_view& first = listedIn[entry];
+      if (first.empty()) {
+        first = name;
+        listed.push_back(name);
+      } else if (first != name && std::find(variants.begin(), variants.end(), name) == variants.end()) {
+        variants.push_back(name);
+        listed.push_back(name);
+      }
     }
   });
 
@@ -128,6 +182,8 @@ void FontCatalog::index() {
   // bytes. An ASCII name compares by its lower-case copy, which orders exactly as Qt does;
   // only names outside ASCII need Qt's comparison, converted once.
   std::string lowered;
+  lowered.reserve(std::accumulate(listed.begin(), listed.end(), std::size_t{0},
+                                  [](std::size_t sum, std::string_view name) { return sum + name.size(); }));
   std::vector<std::string_view> keys(listed.size());
   std::vector<QString> wide(listed.size());
   for (const std::string_view name : listed) lowered.append(name);
@@ -153,9 +209,8 @@ void FontCatalog::index() {
 
 std::vector<FcPattern*> FontCatalog::FacesOf(std::string_view family) const {
   std::vector<FcPattern*> faces;
-  const auto found = firstFace_.find(family);
-  for (std::uint32_t i = found == firstFace_.end() ? kNoFace : found->second; i != kNoFace; i = next_[i])
-    faces.push_back(faces_[i]);
+  const std::uint32_t* first = findName(family);
+  for (std::uint32_t i = first ? *first : kNoFace; i != kNoFace; i = next_[i]) faces.push_back(faces_[i]);
   return faces;
 }
 

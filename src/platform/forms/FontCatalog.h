@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/forms/Types.h"
@@ -58,21 +57,19 @@ class FontCatalog {
 
  private:
   void index();
-
-  // Names compare as fontconfig compares them: ASCII letters without regard to case.
-  struct NameHash {
-    std::size_t operator()(std::string_view name) const;
-  };
-  struct NameEqual {
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
+  // The entry of `name` in `names_`, or of the slot where it would go.
+  std::uint32_t& slotOf(std::string_view name);
+  const std::uint32_t* findName(std::string_view name) const;
 
   FcConfig* config_;
   std::vector<String> families_;
-  // Every (name, face) pair as a chain through `faces_`: the map holds the first link of
-  // each name and `next_` the rest. The names point into fontconfig's own memory, which
-  // lives as long as the configuration.
-  std::unordered_map<std::string_view, std::uint32_t, NameHash, NameEqual> firstFace_;
+  // Every (name, face) pair, as chains through `faces_` and `next_`: `names_` holds each
+  // name (case ignored in ASCII) with the first link of its chain, `slots_` is an open
+  // hash table over `names_` (one allocation rather than one per name: at 10 000 fonts
+  // the allocations were most of the start-up worker's time). The names point into
+  // fontconfig's own memory, which lives as long as the configuration.
+  std::vector<std::pair<std::string_view, std::uint32_t>> names_;
+  std::vector<std::uint32_t> slots_;
   std::vector<FcPattern*> faces_;
   std::vector<std::uint32_t> next_;
 };
