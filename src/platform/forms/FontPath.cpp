@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <algorithm>
+#include <bitset>
 #include <limits>
 #include <string_view>
 #include <thread>
@@ -176,15 +177,22 @@ std::unique_ptr<FontState> build(QtSees sees) {
 
   // The list shows every family's name: the faces for names in other scripts join now,
   // before Qt first reads the set.
-  std::unordered_set<char32_t> nameCharacters;
+  std::bitset<128> ascii;
+  std::unordered_set<char32_t> other;
   for (const String& name : s->catalog->Families()) {
-    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-      for (char c : name) nameCharacters.insert(static_cast<unsigned char>(c));
-      continue;
+    bool plain = true;
+    for (char c : name) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) ascii[byte] = true;
+      plain = plain && byte < 0x80;
     }
-    for (char32_t c : codePoints(QString::fromStdString(name))) nameCharacters.insert(c);
+    if (!plain)
+      for (char32_t c : codePoints(QString::fromStdString(name))) other.insert(c);
   }
-  coverCharacters(*s, std::vector<char32_t>(nameCharacters.begin(), nameCharacters.end()));
+  std::vector<char32_t> nameCharacters(other.begin(), other.end());
+  for (char32_t c = 0x20; c < 0x80; ++c)
+    if (ascii[c]) nameCharacters.push_back(c);
+  coverCharacters(*s, nameCharacters);
   ReleaseCachePages();
   return s;
 }
