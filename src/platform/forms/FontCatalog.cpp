@@ -131,7 +131,7 @@ void FontCatalog::index() {
   next_.reserve(count + count / 2);
   // The list takes each first name once, exactly as written: a name met before only in
   // another case or only as a face's other name still joins it. Marked per chain head.
-  std::vector<std::string_view> listed;
+  std::vector<std::string_view>& listed = listed_;
   listed.reserve(count);
   std::vector<std::string_view> listedIn;  // per entry of names_: the first names listed under it
   listedIn.reserve(count + count / 2);
@@ -178,6 +178,12 @@ void FontCatalog::index() {
     }
   });
 
+}
+
+const std::vector<String>& FontCatalog::Families() const {
+  if (sorted_) return families_;
+  sorted_ = true;
+  const std::vector<std::string_view>& listed = listed_;
   // Sorted as Qt compares (case-insensitive in UTF-16); equal names keep a fixed order by
   // bytes. An ASCII name compares by its lower-case copy, which orders exactly as Qt does;
   // only names outside ASCII need Qt's comparison, converted once.
@@ -205,6 +211,7 @@ void FontCatalog::index() {
   });
   families_.reserve(order.size());
   for (std::size_t i : order) families_.emplace_back(listed[i]);
+  return families_;
 }
 
 std::vector<FcPattern*> FontCatalog::FacesOf(std::string_view family) const {

@@ -29,7 +29,11 @@ class FontCatalog {
 
   // Each family once under the first of its names (the one fontconfig puts first, the
   // English one where a face has several), case-insensitively sorted.
-  const std::vector<String>& Families() const { return families_; }
+  // Sorted on the first call, which start-up makes on its worker once Qt's fonts are set.
+  const std::vector<String>& Families() const;
+
+  // The same names unsorted, pointing into fontconfig's memory.
+  const std::vector<std::string_view>& ListedNames() const { return listed_; }
 
   // The faces that carry `family` as any of their names, case ignored in ASCII letters;
   // empty for a name no installed face carries. A hash look-up: no scan.
@@ -62,7 +66,9 @@ class FontCatalog {
   const std::uint32_t* findName(std::string_view name) const;
 
   FcConfig* config_;
-  std::vector<String> families_;
+  std::vector<std::string_view> listed_;
+  mutable std::vector<String> families_;
+  mutable bool sorted_ = false;
   // Every (name, face) pair, as chains through `faces_` and `next_`: `names_` holds each
   // name (case ignored in ASCII) with the first link of its chain, `slots_` is an open
   // hash table over `names_` (one allocation rather than one per name: at 10 000 fonts

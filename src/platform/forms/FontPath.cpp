@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <algorithm>
+#include <future>
 #include <bitset>
 #include <limits>
 #include <string_view>
@@ -48,11 +49,19 @@ struct FontState {
 };
 
 std::thread& worker() {
-  static std::thread thread;
-  return thread;
+  // A process that ends before it asked for the list still lets the worker finish.
+  static struct Joined {
+    std::thread thread;
+    ~Joined() {
+      if (thread.joinable()) thread.join();
+    }
+  } worker;
+  return worker.thread;
 }
-std::unique_ptr<FontState>& prepared() {
-  static std::unique_ptr<FontState> result;
+// The worker hands the state over as soon as Qt's fonts are set, then goes on sorting the
+// list (which the window needs only later) and releasing the caches' pages.
+std::future<std::unique_ptr<FontState>>& prepared() {
+  static std::future<std::unique_ptr<FontState>> result;
   return result;
 }
 // Lives for the whole process: Qt destroys the current fontconfig configuration at exit
@@ -179,7 +188,7 @@ std::unique_ptr<FontState> build(QtSees sees) {
   // before Qt first reads the set.
   std::bitset<128> ascii;
   std::unordered_set<char32_t> other;
-  for (const String& name : s->catalog->Families()) {
+  for (const std::string_view name : s->catalog->ListedNames()) {
     bool plain = true;
     for (char c : name) {
       const auto byte = static_cast<unsigned char>(c);
@@ -187,37 +196,50 @@ std::unique_ptr<FontState> build(QtSees sees) {
       plain = plain && byte < 0x80;
     }
     if (!plain)
-      for (char32_t c : codePoints(QString::fromStdString(name))) other.insert(c);
+      for (char32_t c : codePoints(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))))
+        other.insert(c);
   }
   std::vector<char32_t> nameCharacters(other.begin(), other.end());
   for (char32_t c = 0x20; c < 0x80; ++c)
     if (ascii[c]) nameCharacters.push_back(c);
   coverCharacters(*s, nameCharacters);
-  ReleaseCachePages();
   return s;
+}
+
+// What start-up needs only once the window is built.
+void finish(const FontCatalog* catalog) {
+  if (!catalog) return;
+  catalog->Families();
+  ReleaseCachePages();
 }
 
 // Runs inside the QApplication constructor, before anything there or after it asks
 // Qt for a font.
 void takePrepared() {
-  if (state()) return;
-  if (worker().joinable()) worker().join();
-  state() = prepared().release();
-  if (state() && state()->qtSet) state()->qtSet->MakeCurrent();
+  if (state() || !prepared().valid()) return;
+  state() = prepared().get().release();
+  if (state()->qtSet) state()->qtSet->MakeCurrent();
 }
 
 FontState& ensure() {
-  if (!state()) {
-    if (worker().joinable()) {
-      takePrepared();
-    } else {
-      // Prepare was not called: once Qt has started it may have read the full
-      // configuration already, and must keep it.
-      prepared() = build(QCoreApplication::instance() ? QtSees::FullConfiguration : QtSees::SmallSet);
-      takePrepared();
-    }
+  if (state()) return *state();
+  if (prepared().valid()) {
+    takePrepared();
+    return *state();
   }
+  // Prepare was not called: once Qt has started it may have read the full configuration
+  // already, and must keep it.
+  state() = build(QCoreApplication::instance() ? QtSees::FullConfiguration : QtSees::SmallSet).release();
+  if (state()->qtSet) state()->qtSet->MakeCurrent();
+  finish(state()->installed.get());
   return *state();
+}
+
+// The state with the worker's last steps done too.
+FontState& complete() {
+  FontState& s = ensure();
+  if (worker().joinable()) worker().join();
+  return s;
 }
 
 // Qt reads the font list again only after its database is invalidated, and removing an
@@ -239,12 +261,19 @@ void Prepare() {
     ensure();
     return;
   }
-  worker() = std::thread([] { prepared() = build(QtSees::SmallSet); });
+  std::promise<std::unique_ptr<FontState>> handover;
+  prepared() = handover.get_future();
+  worker() = std::thread([handover = std::move(handover)]() mutable {
+    std::unique_ptr<FontState> s = build(QtSees::SmallSet);
+    const FontCatalog* catalog = s->installed.get();  // the state lives on for the process
+    handover.set_value(std::move(s));
+    finish(catalog);
+  });
   qAddPreRoutine(takePrepared);
 }
 
 std::vector<String> InstalledFamilies() {
-  FontState& s = ensure();
+  FontState& s = complete();
   return s.catalog ? s.catalog->Families() : std::vector<String>();
 }
 
@@ -304,7 +333,7 @@ bool Cover(const QString& text) {
 }
 
 void UseCatalog(std::shared_ptr<FontCatalog> catalog) {
-  FontState& s = ensure();
+  FontState& s = complete();
   useCatalog(s, catalog ? std::move(catalog) : s.installed);
 }
 
