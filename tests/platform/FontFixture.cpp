@@ -65,7 +65,7 @@ QString faceJson(const char* file, const char* style, int weight, const QString&
            quoted(chars));
 }
 
-QString spec() {
+QString allFaces() {
   auto plain = [](const char* name) {
     return QStringLiteral("\"%1\"").arg(QString::fromUtf8(name));
   };
@@ -86,13 +86,13 @@ QString spec() {
 // side never see half a fixture.
 std::string make() {
   const QString final = QDir::temp().filePath(QStringLiteral("quillory-font-fixture-%1")
-                                                  .arg(qHash(QString::fromUtf8(kWriter) + spec()), 0, 16));
+                                                  .arg(qHash(QString::fromUtf8(kWriter) + allFaces()), 0, 16));
   const QString config = final + QStringLiteral("/fonts.conf");
   if (QFile::exists(config)) return config.toStdString();
 
   QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("quillory-font-fixture-XXXXXX")));
   QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kWriter), scratch.path(), spec()});
+  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kWriter), scratch.path(), allFaces()});
   if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
     ADD_FAILURE() << "cannot write the font fixture with /usr/bin/python3 and fontTools (Debian: python3-fonttools): "
                   << python.readAllStandardError().toStdString();

@@ -296,6 +296,9 @@ std::vector<FcPattern*> FontCatalog::FacesWith(const std::vector<char32_t>& char
   return found;
 }
 
+// FIXME: rules that the full configuration applies to single fonts (target="font", such
+// as embedded bitmaps off for some CJK faces) are not carried over; only what it gives
+// every pattern is.
 String FontCatalog::RenderingRules() const {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));

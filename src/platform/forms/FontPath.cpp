@@ -37,6 +37,8 @@ constexpr std::string_view kSansSerifLastRule =
 
 enum class QtSees { SmallSet, FullConfiguration };
 
+// What the font path knows for the whole process: the catalogs, the set Qt reads and
+// what the cover has learnt.
 struct FontState {
   std::shared_ptr<FontCatalog> installed;
   std::shared_ptr<FontCatalog> catalog;  // the installed one, or a test's
