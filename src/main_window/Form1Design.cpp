@@ -21,8 +21,9 @@ forms::FormDesign Form1Design() {
        .tabIndex = 5, .backColor = 0x00E0E0E0, .text = "Text2", .multiLine = true,
        .scrollBars = ScrollBars::Vertical, .locked = true,
        .font = {.name = "宋体", .size = 26.25f, .charset = 134, .weight = 400}},
+      // A list box keeps its entries in the order they are added.
       {.kind = ControlKind::ListBox, .name = "List1", .left = 4965, .top = 360, .width = 2595, .height = 4530,
-       .tabIndex = 3, .backColor = 0x00E0E0E0, .toolTip = "单击字体查看", .sorted = false},
+       .tabIndex = 3, .backColor = 0x00E0E0E0, .toolTip = "单击字体查看"},
       {.kind = ControlKind::UserControl, .name = "MyBorder1", .left = 3780, .top = 2280, .width = 315,
        .height = 375, .tabIndex = 2, .userControlType = "MyBorder",
        .properties = {{"_extentx", 556}, {"_extenty", 661}, {"setalwaysontop", -1}}},

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,7 +20,7 @@ class PreviewInteractions : public testing::Test {
  protected:
   void SetUp() override {
     window = ShowMainWindow(kFamilies);
-    list = static_cast<QListWidget*>(WidgetOf(window->List1));
+    list = static_cast<QListView*>(WidgetOf(window->List1));
     entry = static_cast<QLineEdit*>(WidgetOf(window->Text1));
     window->List1.Click = [this] {
       ++clicks;
@@ -29,7 +29,7 @@ class PreviewInteractions : public testing::Test {
   }
 
   void clickRow(int row) {
-    const QRect cell = list->visualItemRect(list->item(row));
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   }
   // keyClicks takes ASCII only; other characters go as key events that carry text.
@@ -40,7 +40,7 @@ class PreviewInteractions : public testing::Test {
   std::string caption() const { return window->form.Caption(); }
 
   std::unique_ptr<Form1> window;
-  QListWidget* list = nullptr;
+  QListView* list = nullptr;
   QLineEdit* entry = nullptr;
   int clicks = 0;
 };

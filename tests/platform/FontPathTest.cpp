@@ -9,7 +9,7 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QRawFont>
 #include <QTest>
@@ -234,23 +234,24 @@ TEST_F(FixtureFonts, ACharacterThatNoFaceHasGivesQtNothingNew) {
 
 TEST_F(FixtureFonts, FamilyNamesInEveryScriptShowInTheListWithoutBoxes) {
   auto window = ShowMainWindow(catalog->Families());
-  auto* list = static_cast<QListWidget*>(WidgetOf(window->List1));
-  ASSERT_EQ(list->count(), static_cast<int>(catalog->Families().size()));
-  for (int row = 0; row < list->count(); ++row) {
-    SCOPED_TRACE(list->item(row)->text().toStdString());
-    EXPECT_EQ(drawn(list->item(row)->text(), list->font()).boxes, 0);
+  auto* list = static_cast<QListView*>(WidgetOf(window->List1));
+  ASSERT_EQ(list->model()->rowCount(), static_cast<int>(catalog->Families().size()));
+  for (int row = 0; row < list->model()->rowCount(); ++row) {
+    const QString name = list->model()->index(row, 0).data().toString();
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_EQ(drawn(name, list->font()).boxes, 0);
   }
 }
 
 TEST_F(FixtureFonts, APickInTheWindowShowsThePickedFacesGlyphsWithAHanFallbackAndNamesItInTheCaption) {
   const std::vector<std::string> families = catalog->Families();
   auto window = ShowMainWindow(families);
-  auto* list = static_cast<QListWidget*>(WidgetOf(window->List1));
+  auto* list = static_cast<QListView*>(WidgetOf(window->List1));
   auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
-  for (int row = 0; row < list->count(); ++row) {
+  for (int row = 0; row < list->model()->rowCount(); ++row) {
     const QString family = QString::fromStdString(families[static_cast<std::size_t>(row)]);
     SCOPED_TRACE(family.toStdString());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
     EXPECT_EQ(window->Text2.FontName(), family.toStdString());
     EXPECT_TRUE(QString::fromStdString(window->form.Caption()).endsWith(QStringLiteral("----->") + family));
     EXPECT_EQ(QFontInfo(preview->font()).family(), family);

@@ -2,7 +2,8 @@
 // The Qt widgets behind text boxes and list boxes, with the hooks their events need.
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QPlainTextEdit>
 #include <functional>
 #include <optional>
@@ -47,18 +48,29 @@ class TextBoxWidget : public Edit {
 using EntryEdit = TextBoxWidget<QLineEdit>;
 using MultiLineEdit = TextBoxWidget<QPlainTextEdit>;
 
-// The list of a list box: tells a click on the entry that was already current apart
-// from a new selection.
-class ListWidget : public QListWidget {
+// The list of a list box. A plain string model, with no item object per entry, filled
+// in one batch when the list is first shown or read: a list of ten thousand names is
+// built in one step. Tells a click on the entry already current apart from a new
+// selection.
+class ListWidget : public QListView {
   Q_OBJECT
  public:
   explicit ListWidget(QWidget* parent);
   std::function<void()> onUserSelection;
 
+  void append(const QString& text);
+  int count();
+  QString text(int row);  // "" outside the list
+  int currentRow() const;
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void flush();
+  QStringListModel* model_;
+  QStringList pending_;
   int pressedCurrentRow_ = -1;
 };
 

@@ -54,22 +54,56 @@ void PassCommit(const KeyFilter& filter, QInputMethodEvent& event) {
   if (kept != commit) event.setCommitString(kept, event.replacementStart(), event.replacementLength());
 }
 
-ListWidget::ListWidget(QWidget* parent) : QListWidget(parent) {
-  // Mouse and keyboard selections both move the current row; a programmatic change is
-  // made under a signal blocker and so raises nothing.
-  connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0 && onUserSelection) onUserSelection();
+ListWidget::ListWidget(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
+  setModel(model_);
+  // Mouse and keyboard selections both move the current row; nothing else moves it.
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+    if (current.isValid() && onUserSelection) onUserSelection();
   });
-  connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    if (row(item) == pressedCurrentRow_ && onUserSelection) onUserSelection();
+  connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    if (index.row() == pressedCurrentRow_ && onUserSelection) onUserSelection();
   });
+}
+
+void ListWidget::append(const QString& text) {
+  pending_.append(text);
+  if (isVisible()) flush();
+}
+
+int ListWidget::count() {
+  flush();
+  return model_->rowCount();
+}
+
+QString ListWidget::text(int row) {
+  flush();
+  return row >= 0 && row < model_->rowCount() ? model_->index(row).data().toString() : QString();
+}
+
+int ListWidget::currentRow() const { return currentIndex().row(); }
+
+void ListWidget::flush() {
+  if (pending_.isEmpty()) return;
+  if (model_->rowCount() == 0) {
+    model_->setStringList(std::exchange(pending_, {}));
+    return;
+  }
+  const int first = model_->rowCount();
+  model_->insertRows(first, static_cast<int>(pending_.size()));
+  for (int i = 0; i < pending_.size(); ++i) model_->setData(model_->index(first + i), pending_.at(i));
+  pending_.clear();
+}
+
+void ListWidget::showEvent(QShowEvent* event) {
+  flush();
+  QListView::showEvent(event);
 }
 
 void ListWidget::mousePressEvent(QMouseEvent* event) {
   // Seen before the press moves the current row: a click on this row is a re-pick.
   const QModelIndex at = indexAt(event->position().toPoint());
   pressedCurrentRow_ = (at.isValid() && at.row() == currentRow()) ? at.row() : -1;
-  QListWidget::mousePressEvent(event);
+  QListView::mousePressEvent(event);
 }
 
 // --- Control ----------------------------------------------------------------------
@@ -202,13 +236,10 @@ ListBox::~ListBox() = default;
 void ListBox::AddItem(const String& item) {
   const QString text = QString::fromStdString(item);
   fonts::Cover(text);
-  listOf(impl())->addItem(text);
+  listOf(impl())->append(text);
 }
 
-String ListBox::List(Long index) const {
-  QListWidgetItem* item = listOf(impl())->item(index);
-  return item ? item->text().toStdString() : String();
-}
+String ListBox::List(Long index) const { return listOf(impl())->text(index).toStdString(); }
 
 Integer ListBox::ListCount() const {
   return static_cast<Integer>(std::min(listOf(impl())->count(), int(std::numeric_limits<Integer>::max())));
@@ -283,7 +314,6 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
     case ControlKind::ListBox: {
       auto* list = new ListWidget(parent);
       list->setUniformItemSizes(true);
-      list->setSortingEnabled(d.sorted);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
       setBackground(list, d, QPalette::Base);
       return list;

@@ -40,7 +40,6 @@ struct ControlDesign {
   bool locked = false;
   FontDesign font;
   String toolTip;
-  bool sorted = false;
   Alignment alignment = Alignment::Left;
   BackStyle backStyle = BackStyle::Opaque;
   String userControlType;  // which registered user control a UserControl entry builds

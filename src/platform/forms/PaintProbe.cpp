@@ -3,7 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
@@ -39,7 +39,8 @@ class Probe : public QObject {
         if (areaOfViewport(watched, "List1")) inputs_.push_back(now());
         break;
       case QEvent::Paint:
-        if (auto* list = qobject_cast<QListWidget*>(areaOfViewport(watched, "List1")); list && !ready_ && list->count() > 0)
+        if (auto* list = qobject_cast<QListView*>(areaOfViewport(watched, "List1"));
+            list && !ready_ && list->model()->rowCount() > 0)
           ready_ = true, after([list] { reportReady(list); });
         else if (areaOfViewport(watched, "Text2") && !inputs_.empty() && !waiting_)
           waiting_ = true, after([this] { reportPick(); });
@@ -56,11 +57,11 @@ class Probe : public QObject {
     QMetaObject::invokeMethod(this, f, Qt::QueuedConnection);
   }
 
-  static void reportReady(QListWidget* list) {
+  static void reportReady(QListView* list) {
     const long long painted = now();
     const QPoint origin = list->viewport()->mapToGlobal(QPoint(0, 0));
     std::fprintf(stderr, "probe ready %lld\nprobe list %d %d %d %d %d %d\n", painted, origin.x(), origin.y(),
-                 list->viewport()->width(), list->viewport()->height(), list->sizeHintForRow(0), list->count());
+                 list->viewport()->width(), list->viewport()->height(), list->sizeHintForRow(0), list->model()->rowCount());
     std::fflush(stderr);
   }
 
@@ -68,7 +69,7 @@ class Probe : public QObject {
     const long long painted = now();
     int row = -1;
     for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* found = top->findChild<QListWidget*>(QStringLiteral("List1"))) row = found->currentRow();
+      if (auto* found = top->findChild<QListView*>(QStringLiteral("List1"))) row = found->currentIndex().row();
     std::fprintf(stderr, "probe pick %d %lld %lld %lld %zu\n", row, inputs_.front(), inputs_.back(), painted,
                  inputs_.size());
     std::fflush(stderr);
