@@ -26,6 +26,9 @@ for n in "${counts[@]}"; do
     grep -E '^(LoadCatalog|InstalledFamilies|PickAndLayOut)'
 done
 
+echo "-- the preview with pasted text (installed fonts)"
+"$build/bench/quillory_preview_bench" --benchmark_min_time=0.2 2>/dev/null | grep -E '^PreviewPaste'
+
 echo "Whole process under Xvfb (this takes a few minutes):"
 /usr/bin/python3 bench/measure.py "$build/quillory" "$build/bench/quillory_baseline" "$out" "${counts[@]}"
 echo "Table written to $out/results.md"
