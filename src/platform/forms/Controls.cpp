@@ -110,7 +110,11 @@ void ListWidget::mousePressEvent(QMouseEvent* event) {
 
 void ControlImpl::place() {
   if (!widget) return;
-  widget->setGeometry(ToPixels(left), ToPixels(top), std::max(0, ToPixels(width)), std::max(0, ToPixels(height)));
+  int heightPx = std::max(0, ToPixels(height));
+  // A design sized for a smaller system font would cut a label's line off at the foot;
+  // a label has no background of its own to overflow, so it gets its whole line.
+  if (design.kind == ControlKind::Label) heightPx = std::max(heightPx, widget->fontMetrics().height());
+  widget->setGeometry(ToPixels(left), ToPixels(top), std::max(0, ToPixels(width)), heightPx);
 }
 
 void ControlImplDeleter::operator()(ControlImpl* impl) const { delete impl; }
