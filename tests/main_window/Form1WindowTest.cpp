@@ -35,37 +35,26 @@ TEST(MainWindow, ControlsSitAtTheirDesignPixels) {
   struct Case {
     const forms::Control& control;
     QRect pixels;
+    float heightTwips;
+    bool label;
   };
   // After the first layout pass: the list, preview, entry and count label follow the
   // window; the prompt keeps its design place.
   const Case cases[] = {
-      {w->Text2, QRect(8, 24, 323, 304)},   // 120, 360, 4840 x 4565
-      {w->List1, QRect(333, 24, 173, 307)}, // 4990, 360, 2595 x 4605
-      {w->Text1, QRect(76, 2, 250, 18)},    // 1140, 30, 3745 x 270
+      {w->Text2, QRect(8, 24, 323, 304), 4565, false},   // 120, 360, 4840 wide
+      {w->List1, QRect(333, 24, 173, 307), 4605, false}, // 4990, 360, 2595 wide
+      {w->Text1, QRect(76, 2, 250, 18), 270, false},     // 1140, 30, 3745 wide
+      {w->Label2, QRect(8, 6, 63, 15), 225, true},       // 120, 90, 945 wide
+      {w->Label3, QRect(333, 6, 165, 13), 195, true},    // 4990, 90, 2475 wide
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control.Name());
-    EXPECT_EQ(WidgetOf(c.control)->geometry(), c.pixels);
-  }
-}
-
-TEST(MainWindow, LabelsShowTheirWholeLineWhereTheDesignIsShorter) {
-  auto w = ShowMainWindow({"Alpha"});
-  struct Case {
-    const forms::Label& label;
-    QRect designPixels;
-  };
-  const Case cases[] = {
-      {w->Label2, QRect(8, 6, 63, 15)},     // 120, 90, 945 x 225
-      {w->Label3, QRect(333, 6, 165, 13)},  // 4990, 90, 2475 x 195
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label.Name());
-    const QWidget* widget = WidgetOf(c.label);
-    EXPECT_EQ(widget->pos(), c.designPixels.topLeft());
-    EXPECT_EQ(widget->width(), c.designPixels.width());
-    EXPECT_EQ(widget->height(), std::max(c.designPixels.height(), widget->fontMetrics().height()));
-    EXPECT_EQ(c.label.Height(), c.designPixels.height() * 15) << "the twips read back as designed";
+    const QWidget* widget = WidgetOf(c.control);
+    QRect expected = c.pixels;
+    // A label shorter than its font's line gets the whole line; its twips stay.
+    if (c.label) expected.setHeight(std::max(c.pixels.height(), widget->fontMetrics().height()));
+    EXPECT_EQ(widget->geometry(), expected);
+    EXPECT_EQ(c.control.Height(), c.heightTwips);
   }
 }
 
