@@ -12,22 +12,27 @@
 
 namespace forms {
 
-// Turns key and input-method events into KeyPress codes. Returns false to swallow.
-using KeyFilter = std::function<bool(Integer& code)>;
+// Takes a KeyPress code; a code it sets to 0 is swallowed.
+using KeyFilter = std::function<void(Integer& code)>;
 
 // Raises KeyPress for a key event; false when the handler swallowed the key.
 bool PassKey(const KeyFilter& filter, const QKeyEvent& event);
 // Raises KeyPress for each committed character; keeps those the handler let through.
 void PassCommit(const KeyFilter& filter, QInputMethodEvent& event);
 
+// Where a text box's widget hands its focus and key events on.
+struct TextBoxEvents {
+  virtual ~TextBoxEvents() = default;
+  std::function<void()> onFocusIn;
+  KeyFilter onKey;
+};
+
 // The widget of a text box: a one-line entry (QLineEdit) or a multi-line box
 // (QPlainTextEdit), with its focus and key events turned into the box's events.
 template <class Edit>
-class TextBoxWidget : public Edit {
+class TextBoxWidget : public Edit, public TextBoxEvents {
  public:
   using Edit::Edit;
-  std::function<void()> onFocusIn;
-  KeyFilter onKey;
 
  protected:
   // Raised after the edit's own handling, so that a selection made by the handler is

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/forms/BgrColour.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/ControlWidgets.h"
 #include "platform/forms/FontPath.h"
@@ -40,7 +41,8 @@ bool PassKey(const KeyFilter& filter, const QKeyEvent& event) {
   std::optional<Integer> code = KeyAsciiOf(event);
   if (!code) return true;
   Integer k = *code;
-  return filter(k) && k != 0;
+  filter(k);
+  return k != 0;
 }
 
 void PassCommit(const KeyFilter& filter, QInputMethodEvent& event) {
@@ -49,7 +51,8 @@ void PassCommit(const KeyFilter& filter, QInputMethodEvent& event) {
   QString kept;
   for (QChar ch : commit) {
     Integer k = static_cast<Integer>(ch.unicode());
-    if (filter(k) && k != 0) kept += ch;
+    filter(k);
+    if (k != 0) kept += ch;
   }
   if (kept != commit) event.setCommitString(kept, event.replacementStart(), event.replacementLength());
 }
@@ -139,9 +142,6 @@ void Control::SetHeight(Single v) { impl_->height = v; impl_->place(); }
 namespace {
 QLineEdit* lineOf(const ControlImpl& impl) { return qobject_cast<QLineEdit*>(impl.widget.data()); }
 QPlainTextEdit* boxOf(const ControlImpl& impl) { return qobject_cast<QPlainTextEdit*>(impl.widget.data()); }
-}  // namespace
-
-namespace {
 
 // Qt lays a run with no break opportunity out in time quadratic in its length when it
 // wraps at word boundaries (a pasted line of 300 000 letters took 18 s); wrapping
@@ -169,8 +169,9 @@ String TextBox::Text() const {
 
 void TextBox::SetText(const String& value) {
   const QString text = QString::fromStdString(value);
-  fonts::Cover(text);
+  // The entry covers its text on every change, typed or set (see buildWidget).
   if (auto* line = lineOf(impl())) return line->setText(text);
+  fonts::Cover(text);
   QPlainTextEdit* box = boxOf(impl());
   box->setWordWrapMode(LongestUnbrokenRun(text) > kLongestWordWrappedRun ? QTextOption::WrapAnywhere
                                                                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -266,12 +267,10 @@ void Label::SetCaption(const String& value) { static_cast<QLabel*>(impl().widget
 
 namespace {
 
-QColor colourOf(Long bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
 void setBackground(QWidget* widget, const ControlDesign& design, QPalette::ColorRole role) {
   if (design.backColor < 0) return;
   QPalette palette = widget->palette();
-  palette.setColor(role, colourOf(design.backColor));
+  palette.setColor(role, FromBgr(design.backColor));
   widget->setPalette(palette);
 }
 
@@ -369,18 +368,13 @@ std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& desi
     case ControlKind::TextBox: {
       auto box = std::make_unique<TextBox>(std::move(impl));
       TextBox* b = box.get();
-      auto focus = [b] { if (b->GotFocus) b->GotFocus(); };
-      auto key = [b](Integer& code) {
-        if (b->KeyPress) b->KeyPress(code);
-        return true;
+      auto* events = dynamic_cast<TextBoxEvents*>(raw->widget.data());
+      events->onFocusIn = [b] {
+        if (b->GotFocus) b->GotFocus();
       };
-      if (auto* line = dynamic_cast<EntryEdit*>(raw->widget.data())) {
-        line->onFocusIn = focus;
-        line->onKey = key;
-      } else if (auto* multi = dynamic_cast<MultiLineEdit*>(raw->widget.data())) {
-        multi->onFocusIn = focus;
-        multi->onKey = key;
-      }
+      events->onKey = [b](Integer& code) {
+        if (b->KeyPress) b->KeyPress(code);
+      };
       return box;
     }
     case ControlKind::ListBox: return std::make_unique<ListBox>(std::move(impl));

@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/forms/BgrColour.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FormIcon.h"
@@ -45,8 +46,6 @@ win32::LRESULT FormWindowProc(win32::HWND window, win32::UINT message, win32::WP
       return 0;
   }
 }
-
-QColor fromBgr(Long bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 QToolButton* captionButton(QWidget* parent, QStyle::StandardPixmap pixmap, const char* objectName,
                            const QString& name) {
@@ -95,6 +94,7 @@ FormImpl::FormImpl(Form& owner_, const FormDesign& design_) : owner(owner_), des
     QWidget* w = c->impl().widget;
     if (!w || w->focusPolicy() == Qt::NoFocus) continue;
     if (previous) QWidget::setTabOrder(previous, w);
+    else firstInTabOrder = w;
     previous = w;
   }
 }
@@ -170,7 +170,7 @@ void FormImpl::paintNonClient() {
   QPainter& p = *painter_;
   p.save();
   p.setClipRegion(band, Qt::IntersectClip);
-  p.fillRect(outer, fromBgr(design.backColor));
+  p.fillRect(outer, FromBgr(design.backColor));
   const QRect bar(borderPx(), borderPx(), outer.width() - 2 * borderPx(), topPx() - borderPx() - 1);
   const bool active = widget->isActiveWindow();
   p.fillRect(bar, active ? QColor(0xC8, 0xC8, 0xC8) : QColor(0xD8, 0xD8, 0xD8));
@@ -193,7 +193,7 @@ void FormImpl::paintClient() {
     clear.fillRect(area, Qt::transparent);
   }
   if (!painter_) return frameLayerChanged(area);
-  painter_->fillRect(area, fromBgr(design.backColor));
+  painter_->fillRect(area, FromBgr(design.backColor));
 }
 
 void FormImpl::frameLayerChanged(const QRect& rect) {
@@ -271,15 +271,8 @@ void Form::Show() {
   }
   w->show();
   impl_->sizeChanged(SizeDispatch::IfChanged);
-  // The first control of the tab order that takes the focus gets it.
-  Control* first = nullptr;
-  for (auto& c : impl_->controls) {
-    QWidget* cw = c->impl().widget;
-    if (!cw || cw->focusPolicy() == Qt::NoFocus || !cw->isVisible()) continue;
-    if (!first || c->TabIndex() < first->TabIndex()) first = c.get();
-  }
   w->activateWindow();
-  if (first) first->impl().widget->setFocus(Qt::TabFocusReason);
+  if (impl_->firstInTabOrder) impl_->firstInTabOrder->setFocus(Qt::TabFocusReason);
 }
 
 Control& Form::control(const String& name) const {

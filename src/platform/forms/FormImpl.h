@@ -33,6 +33,7 @@ class FormImpl {
   FormWidget* widget = nullptr;  // owned; deleted with the form
   QWidget* client = nullptr;  // the client area, parent of the controls
   std::vector<std::unique_ptr<Control>> controls;
+  QPointer<QWidget> firstInTabOrder;  // the first control that takes the focus
   win32::HWND hwnd = 0;
   String caption;
   Single widthTwips = 0, heightTwips = 0;  // as last set

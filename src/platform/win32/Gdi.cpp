@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/forms/BgrColour.h"
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/FormWidget.h"
 #include "platform/win32/CallLog.h"
@@ -34,8 +35,6 @@ std::int32_t newHandle() {
   nextHandle += 2;
   return handle;
 }
-
-QColor fromColorRef(COLORREF colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
 // Fills the part of [left, right) x [top, bottom) that lies on the layer. The sums stay
 // 64-bit until clipped, so no rectangle a caller passes can overflow a QRect.
@@ -65,7 +64,7 @@ int frameRect(HDC context, const RECT* rect, HBRUSH brush) {
   // device pixel ratio, so a ring stays one unit wide however many device pixels that is.
   // Strips are filled rather than outlined, since an aliased pen lands beside the line.
   QPainter painter(&form->frameLayer);
-  const QColor colour = fromColorRef(b->second);
+  const QColor colour = forms::FromBgr(b->second);
   fillOnLayer(*form, painter, left, top, right, top + 1, colour);
   fillOnLayer(*form, painter, left, bottom - 1, right, bottom, colour);
   fillOnLayer(*form, painter, left, top, left + 1, bottom, colour);
