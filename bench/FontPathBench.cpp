@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <QTextLayout>
 
-#include "platform/forms/FontCatalog.h"
-#include "platform/forms/FontPath.h"
+#include "platform/fonts/FontCatalog.h"
+#include "platform/fonts/FontPath.h"
 
 namespace {
 

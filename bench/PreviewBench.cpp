@@ -10,7 +10,7 @@
 #include "frame/MyBorder.h"
 #include "main_window/Form1.h"
 #include "platform/forms/ControlImpl.h"
-#include "platform/forms/FontPath.h"
+#include "platform/fonts/FontPath.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "platform/forms/FontCatalog.h"
+#include "platform/fonts/FontCatalog.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <set>
 
 #include "FontFixture.h"
-#include "platform/forms/FontCatalog.h"
-#include "platform/forms/FontPath.h"
+#include "platform/fonts/FontCatalog.h"
+#include "platform/fonts/FontPath.h"
 #include "support/Support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QApplication>
 
 #include "frame/MyBorder.h"
-#include "platform/forms/FontPath.h"
+#include "platform/fonts/FontPath.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

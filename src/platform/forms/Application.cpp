@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/forms/FontPath.h"
+#include "platform/fonts/FontPath.h"
 #include "platform/forms/PaintProbe.h"
 
 namespace forms {

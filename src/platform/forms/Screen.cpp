@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/forms/FontPath.h"
+#include "platform/fonts/FontPath.h"
 
 namespace forms {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/forms/FontPath.h"
+#include "platform/fonts/FontPath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,8 +12,8 @@
 #include <thread>
 #include <unordered_set>
 
-#include "platform/forms/FontCatalog.h"
-#include "platform/forms/QtFontSet.h"
+#include "platform/fonts/FontCatalog.h"
+#include "platform/fonts/QtFontSet.h"
 
 namespace forms::fonts {
 namespace {

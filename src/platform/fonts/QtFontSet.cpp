@@ -1,4 +1,4 @@
-#include "platform/forms/QtFontSet.h"
+#include "platform/fonts/QtFontSet.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/forms/FontCatalog.h"
+#include "platform/fonts/FontCatalog.h"
 
 #include <sys/mman.h>
 
