@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Quillory's one entry point: installs what is missing, builds, then runs the tool
-# (`./dev.sh run`) or every test (`./dev.sh test`), or the benchmark (`./dev.sh bench`).
+# (`./dev.sh run`) or every test (`./dev.sh test`), the unit tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer (`./dev.sh sanitize`), or the benchmark (`./dev.sh bench`).
+# QUILLORY_WERROR=ON turns warnings into errors (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,8 +25,16 @@ install_missing() {
 }
 
 build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR="${QUILLORY_WERROR:-OFF}" "$@" >/dev/null
   cmake --build build -j"$(nproc)"
+}
+
+# Every sanitizer report ends the test that made it, leaks included. The suppressions
+# name only what the libraries keep for the whole process on purpose.
+sanitizer_environment() {
+  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=0"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 }
 
 case "${1:-}" in
@@ -38,13 +48,23 @@ case "${1:-}" in
     build
     cd build && ctest --output-on-failure -j"$(nproc)"
     ;;
+  sanitize)
+    install_missing "${packages[@]}"
+    # Debug, made -O1 by the sanitizer flags: quick to build, and the unit tests only
+    # (the end-to-end test looks at the plain binary from outside).
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_SANITIZE=ON \
+      -DQUILLORY_WERROR="${QUILLORY_WERROR:-OFF}" >/dev/null
+    cmake --build build-asan -j"$(nproc)" --target platform_tests main_window_tests frame_tests
+    sanitizer_environment
+    cd build-asan && ctest --output-on-failure -j"$(nproc)" -L unit
+    ;;
   bench)
     install_missing "${packages[@]}" "${bench_packages[@]}"
     build -DQUILLORY_BENCH=ON
     exec bash bench/run.sh
     ;;
   *)
-    echo "usage: ./dev.sh run | test | bench" >&2
+    echo "usage: ./dev.sh run | test | sanitize | bench" >&2
     exit 2
     ;;
 esac

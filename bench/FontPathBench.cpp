@@ -7,14 +7,11 @@
 #include <QGuiApplication>
 #include <QTextLayout>
 
+#include "main_window/Form1.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontPath.h"
 
 namespace {
-
-const QString kSample = QString::fromUtf8(
-    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+-=-[]{};':<>.~!*&%^$#@"
-    "白日依山尽黄河入海流欲穷千里目更上一层楼");
 
 void LoadCatalog(benchmark::State& state) {
   for (auto _ : state) {
@@ -24,20 +21,32 @@ void LoadCatalog(benchmark::State& state) {
 }
 BENCHMARK(LoadCatalog)->Unit(benchmark::kMillisecond);
 
+// The list read out of a loaded configuration: the catalog's index and its sorted list,
+// each time from a fresh catalog (the font path's own list is made once and cached).
 void InstalledFamilies(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(forms::fonts::InstalledFamilies().size());
+  for (auto _ : state) {
+    state.PauseTiming();
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    state.ResumeTiming();
+    auto catalog = std::make_unique<forms::fonts::FontCatalog>(config);
+    benchmark::DoNotOptimize(catalog->Families().size());
+    state.PauseTiming();
+    catalog.reset();
+    state.ResumeTiming();
+  }
 }
 BENCHMARK(InstalledFamilies)->Unit(benchmark::kMillisecond);
 
 // Each iteration picks the next family of the list, as a walk down the list does.
 void PickAndLayOut(benchmark::State& state) {
   const std::vector<forms::String> families = forms::fonts::InstalledFamilies();
+  const QString sample = QString::fromUtf8(kSampleText);
   QFont font;
   font.setPointSizeF(26.25);
   std::size_t next = 0;
   for (auto _ : state) {
     font = forms::fonts::WithFamily(font, QString::fromStdString(families[next++ % families.size()]));
-    QTextLayout layout(kSample, font);
+    QTextLayout layout(sample, font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();

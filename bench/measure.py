@@ -9,7 +9,6 @@ Both programs print "probe ..." lines on stderr (QUILLORY_PAINT_PROBE=1).
 """
 import os
 import queue
-import resource
 import statistics
 import subprocess
 import sys
@@ -118,9 +117,11 @@ def picks(app, env):
         xdo(env, "key", "Down")
         keyboard.append(latency(run.next("pick")))
 
-    # Clicks on rows not picked before: the visible rows, then a wheel scroll to new ones.
-    clicked, picked_rows = [], set()
-    while len(clicked) < PICKS:
+    # Clicks on rows not picked before: the visible rows, then a wheel scroll to new ones,
+    # until a scroll brings no new row twice running (the end of the list).
+    clicked, picked_rows, fruitless = [], set(), 0
+    while len(clicked) < PICKS and fruitless < 2:
+        before = len(clicked)
         for row in range(visible):
             if len(clicked) >= PICKS:
                 break
@@ -132,9 +133,12 @@ def picks(app, env):
                 continue
             picked_rows.add(int(words[0]))
             clicked.append(latency(words))
+        fruitless = fruitless + 1 if len(clicked) == before else 0
         for _ in range(max(1, visible // 3)):
             xdo(env, "click", "5")
         time.sleep(0.05)
+    if len(clicked) < PICKS:
+        print("only %d rows could be picked by click" % len(clicked), file=sys.stderr)
 
     # Held Down: key presses at a typical autorepeat rate (30 per second).
     while not run.lines.empty():
@@ -181,18 +185,18 @@ def main():
     lines = [
         "| families | baseline start (median / worst) | Quillory start (median / worst) | start ratio "
         "| pick, keyboard (median / worst) | pick, click (median / worst) | held Down: presses / paints, "
-        "latency median / worst | baseline RSS | Quillory RSS (start / after picks) | RSS ratio |",
+        "latency median / worst | baseline RSS | Quillory RSS (start / peak of all runs) | RSS ratio |",
         "|---|---|---|---|---|---|---|---|---|---|",
     ]
     for n, base_t, app_t, keyboard, clicked, held, presses, paints, base_rss, app_rss, pick_rss in rows:
+        peak_rss = max(pick_rss, max(app_rss))  # the picking process's and every start's
         lines.append(
             "| %d | %.0f / %.0f ms | %.0f / %.0f ms | %.2f | %.1f / %.1f ms | %.1f / %.1f ms "
             "| %d / %d, %.1f / %.1f ms | %.0f MiB | %.0f / %.0f MiB | %.2f |" % (
                 n, med(base_t), max(base_t), med(app_t), max(app_t), med(app_t) / med(base_t),
                 med(keyboard), max(keyboard), med(clicked), max(clicked),
                 presses, paints, med(held), max(held) if held else float("nan"),
-                med(base_rss), med(app_rss), max(pick_rss, max(app_rss)),
-                max(pick_rss, max(app_rss)) / med(base_rss)))
+                med(base_rss), med(app_rss), peak_rss, peak_rss / med(base_rss)))
     table = "\n".join(lines)
     print(table)
     with open(os.path.join(out, "results.md"), "w") as f:

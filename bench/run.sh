@@ -14,6 +14,7 @@ counts=(${BENCH_COUNTS:-1000 5000 10000})
 }
 mkdir -p "$out"
 echo "Fixtures: ${counts[*]} fonts"
+conf=""
 for conf in $(/usr/bin/python3 bench/make_fonts.py "$out" "${counts[@]}"); do
   FONTCONFIG_FILE="$PWD/$conf" fc-cache >/dev/null  # Quillory starts from caches, as on a real machine
 done

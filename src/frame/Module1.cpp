@@ -5,8 +5,6 @@
 namespace Module1 {
 namespace {
 
-constexpr forms::Integer kSizableBorderStyle = 2;
-
 win32::LONG savedProcedure = 0;
 // The window whose procedure HookFrame replaced, until UnhookFrame gives it back. The
 // one saved procedure is that window's: handing it to any other window, or saving a
@@ -38,7 +36,7 @@ void HookFrame(const forms::Form& form) {
   const win32::HWND hWnd = form.hWnd();
   const win32::LONG style = win32::GetWindowLongA(hWnd, win32::GWL_STYLE);
   win32::SetWindowLongA(hWnd, win32::GWL_STYLE, style | win32::WS_SYSMENU);
-  const win32::WNDPROC procedure = form.BorderStyle() == kSizableBorderStyle ? &SizableFrameProc : &FixedFrameProc;
+  const win32::WNDPROC procedure = form.BorderStyle() == forms::kSizableBorder ? &SizableFrameProc : &FixedFrameProc;
   savedProcedure = win32::SetWindowLongA(hWnd, win32::GWL_WNDPROC, win32::AddressOf(procedure));
   hookedWindow = hWnd;
 }

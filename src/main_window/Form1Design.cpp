@@ -12,7 +12,7 @@ forms::FormDesign Form1Design() {
       .clientHeight = 4980,
       .backColor = 0x00E0E0E0,
       .foreColor = static_cast<forms::Long>(0x8000000B),
-      .borderStyle = 2,
+      .borderStyle = forms::kSizableBorder,
       .controls = {},
   };
   // In the order the design holds them.

@@ -15,8 +15,7 @@ import time
 
 SCREEN_W, SCREEN_H = 1280, 1024
 OUTER_W, OUTER_H = 519, 359
-TITLE_PREFIX = "Quillory V1.1----->"
-DESIGN_TITLE = TITLE_PREFIX + "宋体"
+TITLE_PREFIX = "Quillory V{version}----->"  # the version ("1.1") comes from the build
 RING_COLOURS = (0x6C6C6C, 0xFFFFFF, 0xD0D0D0, 0x606060)  # outermost first
 
 # Window-relative rectangles (x, y, w, h) of the controls at the window's design size,
@@ -296,10 +295,13 @@ def first_font_family(env):
 
 
 def main():
-    if len(sys.argv) != 2 or not os.access(sys.argv[1], os.X_OK):
-        print("usage: e2e.py <path to the built quillory>", file=sys.stderr)
+    global TITLE_PREFIX, DESIGN_TITLE
+    if len(sys.argv) != 3 or not os.access(sys.argv[1], os.X_OK):
+        print("usage: e2e.py <path to the built quillory> <major.minor version>", file=sys.stderr)
         return 2
     binary = os.path.abspath(sys.argv[1])
+    TITLE_PREFIX = TITLE_PREFIX.format(version=sys.argv[2])
+    DESIGN_TITLE = TITLE_PREFIX + "宋体"
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     checks = Checks()
 

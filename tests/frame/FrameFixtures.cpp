@@ -7,25 +7,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/forms/Twips.h"
 #include "support/Support.h"
 
-std::unique_ptr<forms::Form> PlainForm(forms::Integer borderStyle, Showing showing, int width, int height) {
-  forms::FormDesign design{.name = "Plain", .clientWidth = 1500, .clientHeight = 750,
-                           .backColor = static_cast<forms::Long>(kPlainBackColour), .foreColor = 0,
-                           .borderStyle = borderStyle, .controls = {}};
-  auto form = std::make_unique<forms::Form>(design);
-  form->SetWidth(forms::ToTwips(width));
-  form->SetHeight(forms::ToTwips(height));
-  if (showing == Showing::Shown) {
-    form->Show();
-    (void)QTest::qWaitForWindowExposed(WindowOf(*form));
-    QApplication::processEvents();
-  }
-  return form;
-}
-
-QImage Grab(const forms::Form& form) {
+QImage Grab(forms::Form& form) {
   QWidget* window = WindowOf(form);
   QImage image = window->grab().toImage();
   // At a device pixel ratio above 1 a logical pixel is a block of device pixels.

@@ -1,24 +1,22 @@
 #pragma once
-// What the frame tests share: small forms of a chosen border style, a window's pixels
-// as 0x00BBGGRR colours, and the check that a frame's rings run along every side.
+// What the frame tests share: the rings a frame must have, a window's pixels as
+// 0x00BBGGRR colours, and the check that a frame's rings run along every side.
 
 #include <QImage>
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include "platform/forms/Form.h"
+#include "support/BareForm.h"
 
-// What the form's own painting puts on its border, under any frame.
-inline constexpr std::uint32_t kPlainBackColour = 0xE0E0E0;
-
-enum class Showing { Hidden, Shown };
-
-// A form with no controls and no event handlers, `width` by `height` pixels outside.
-std::unique_ptr<forms::Form> PlainForm(forms::Integer borderStyle, Showing showing, int width = 200, int height = 100);
+// The colours a frame's rings must have, outermost first, written out here rather than
+// taken from the painter.
+inline constexpr std::array<std::uint32_t, 4> kSizableRings{0x6C6C6C, 0xFFFFFF, 0xD0D0D0, 0x606060};
+inline constexpr std::array<std::uint32_t, 3> kFixedRings{0x6C6C6C, 0xFFFFFF, 0x6C6C6C};
 
 // The whole window as it paints now, one image pixel per logical pixel.
-QImage Grab(const forms::Form& form);
+QImage Grab(forms::Form& form);
 std::uint32_t ColourAt(const QImage& image, int x, int y);
 
 // Ring k, for each colour k, must cover columns k and width - 1 - k and rows k and

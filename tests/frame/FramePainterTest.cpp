@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t kSizableRings[] = {0x6C6C6C, 0xFFFFFF, 0xD0D0D0, 0x606060};
-constexpr std::uint32_t kFixedRings[] = {0x6C6C6C, 0xFFFFFF, 0x6C6C6C};
-
 // The painter runs after the window's own painting, which covers the border again on
 // every paint, so the rings must come back after whatever happens to the window.
 TEST(FramePainter, MainWindowKeepsFourRingsOnAllFourSides) {
@@ -56,7 +53,7 @@ TEST(FramePainter, RingsFollowTheWindowsSizeWhereverItSits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "at " << c.place.x() << ", " << c.place.y());
-    auto form = PlainForm(2, Showing::Shown);
+    auto form = BareForm(Showing::Shown);
     Module1::HookFrame(*form);
     WindowOf(*form)->move(c.place);
     QApplication::processEvents();
@@ -95,7 +92,7 @@ TEST(FramePainter, OneRepaintMakesTheseCallsInThisOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto form = PlainForm(2, Showing::Hidden);
+    auto form = BareForm(Showing::Hidden);
     WindowOf(*form)->move(300, 200);
     const win32::HWND h = form->hWnd();
 
@@ -124,10 +121,11 @@ TEST(FramePainter, OneRepaintMakesTheseCallsInThisOrder) {
 
 // A window that is gone gives no context and no rectangle; every step is still made,
 // and nothing is left alive.
-TEST(FramePainter, AWindowThatIsGoneStillGetsEveryStepAndKeepsNothing) {
+// FramePainter: a window that is gone still gets every step and keeps nothing.
+TEST(FramePainter, GoneWindowKeepsNothing) {
   win32::HWND gone = 0;
   {
-    auto form = PlainForm(2, Showing::Hidden);
+    auto form = BareForm(Showing::Hidden);
     gone = form->hWnd();
   }
   win32::CallLog log;

@@ -44,21 +44,22 @@ int Count(const win32::CallLog& log, const std::string& name) {
   return n;
 }
 
-TEST(HookFrame, BorderStyleTwoGetsTheSizableFrameAndEveryOtherStyleTheFixedOne) {
+// HookFrame: border style two gets the sizable frame and every other style the fixed one.
+TEST(HookFrame, FrameByBorderStyle) {
   struct Case {
     forms::Integer borderStyle;
     LONG (*procedure)();
     std::vector<std::uint32_t> rings;
   };
-  const std::vector<std::uint32_t> sizable{0x6C6C6C, 0xFFFFFF, 0xD0D0D0, 0x606060};
-  const std::vector<std::uint32_t> fixed{0x6C6C6C, 0xFFFFFF, 0x6C6C6C};
+  const std::vector<std::uint32_t> sizable(kSizableRings.begin(), kSizableRings.end());
+  const std::vector<std::uint32_t> fixed(kFixedRings.begin(), kFixedRings.end());
   const Case cases[] = {
       {2, &SizableId, sizable}, {0, &FixedId, fixed}, {1, &FixedId, fixed},
       {3, &FixedId, fixed},     {4, &FixedId, fixed}, {5, &FixedId, fixed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "border style " << c.borderStyle);
-    auto form = PlainForm(c.borderStyle, Showing::Shown);
+    auto form = BareForm(Showing::Shown, 200, 100, c.borderStyle);
     const LONG own = ProcedureOf(*form);
     Module1::HookFrame(*form);
     EXPECT_EQ(ProcedureOf(*form), c.procedure());
@@ -67,13 +68,14 @@ TEST(HookFrame, BorderStyleTwoGetsTheSizableFrameAndEveryOtherStyleTheFixedOne) 
     const QImage image = Grab(*form);
     ExpectRings(image, c.rings);
     const int n = static_cast<int>(c.rings.size());
-    EXPECT_EQ(ColourAt(image, n, image.height() / 2), kPlainBackColour) << "a ring too many";
+    EXPECT_EQ(ColourAt(image, n, image.height() / 2), kBareBackColour) << "a ring too many";
   }
 }
 
 // The previous procedure answers every message with 0x5A000000 | message, so a hook
 // that drops, answers or alters a message shows in the result or in the log.
-TEST(FrameProc, PaintsAfterTheWindowsOwnHandlingOfTheThreeMessagesOnly) {
+// FrameProc: paints after the windows own handling of the three messages only.
+TEST(FrameProc, PaintsAfterOwnHandling) {
   struct Case {
     win32::UINT message;
     bool repaintsFrame;
@@ -84,7 +86,7 @@ TEST(FrameProc, PaintsAfterTheWindowsOwnHandlingOfTheThreeMessagesOnly) {
       {0x00010005, false},            {0x0000, false},
   };
   for (forms::Integer style : {forms::Integer{2}, forms::Integer{1}}) {
-    auto form = PlainForm(style, Showing::Hidden);
+    auto form = BareForm(Showing::Hidden, 200, 100, style);
     const LONG recording = PutRecordingProcInFront(*form);
     Module1::HookFrame(*form);
     const win32::HWND h = form->hWnd();
@@ -114,8 +116,9 @@ TEST(FrameProc, PaintsAfterTheWindowsOwnHandlingOfTheThreeMessagesOnly) {
 // The window's own handling may send the window another message before it returns,
 // as the layout does when it corrects the size; the nested one is forwarded and
 // painted after in the same way, before the outer one is.
-TEST(FrameProc, AMessageSentWhileOneIsHandledIsForwardedAndPaintedToo) {
-  auto form = PlainForm(2, Showing::Hidden);
+// FrameProc: a message sent while one is handled is forwarded and painted too.
+TEST(FrameProc, NestedMessagePaintedToo) {
+  auto form = BareForm(Showing::Hidden);
   int nested = 0;
   form->Resize = [&] {
     if (nested++ == 0) win32::SendMessageA(form->hWnd(), win32::WM_SIZE, 0, 0);
@@ -148,24 +151,25 @@ TEST(HookFrame, AddsExactlyTheSystemMenuBitToTheStyle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.before);
-    auto form = PlainForm(2, Showing::Hidden);
+    auto form = BareForm(Showing::Hidden);
     win32::SetWindowLongA(form->hWnd(), win32::GWL_STYLE, c.before);
     Module1::HookFrame(*form);
     EXPECT_EQ(win32::GetWindowLongA(form->hWnd(), win32::GWL_STYLE), c.after);
   }
 }
 
-TEST(UnhookFrame, GivesBackTheSavedProcedureAndTheNextRepaintHasNoRings) {
-  auto form = PlainForm(2, Showing::Shown);
+// UnhookFrame: gives back the saved procedure and the next repaint has no rings.
+TEST(UnhookFrame, GivesBackTheProcedure) {
+  auto form = BareForm(Showing::Shown);
   const LONG own = ProcedureOf(*form);
   Module1::HookFrame(*form);
-  ExpectRings(Grab(*form), std::vector<std::uint32_t>{0x6C6C6C, 0xFFFFFF, 0xD0D0D0, 0x606060});
+  ExpectRings(Grab(*form), kSizableRings);
 
   Module1::UnhookFrame(*form);
   EXPECT_EQ(ProcedureOf(*form), own);
   EXPECT_EQ(Module1::prevWndProc, own) << "the saved procedure is kept";
   EXPECT_NE(win32::GetWindowLongA(form->hWnd(), win32::GWL_STYLE) & win32::WS_SYSMENU, 0) << "the style stays";
-  ExpectRings(Grab(*form), std::vector<std::uint32_t>(4, kPlainBackColour));
+  ExpectRings(Grab(*form), std::vector<std::uint32_t>(4, kBareBackColour));
 }
 
 // One saved procedure serves the process. Hooking again while the hooked window lives
@@ -175,8 +179,8 @@ TEST(HookFrame, ASecondHookWhileAWindowIsHookedChangesNothing) {
   enum class Target { SameWindow, AnotherWindow };
   for (Target target : {Target::SameWindow, Target::AnotherWindow}) {
     SCOPED_TRACE(target == Target::SameWindow ? "same window" : "another window");
-    auto first = PlainForm(2, Showing::Hidden);
-    auto other = PlainForm(1, Showing::Hidden);
+    auto first = BareForm(Showing::Hidden);
+    auto other = BareForm(Showing::Hidden, 200, 100, 1);
     const LONG recording = PutRecordingProcInFront(*first);
     const LONG otherOwn = ProcedureOf(*other);
     const LONG otherStyle = win32::GetWindowLongA(other->hWnd(), win32::GWL_STYLE);
@@ -197,12 +201,13 @@ TEST(HookFrame, ASecondHookWhileAWindowIsHookedChangesNothing) {
   }
 }
 
-TEST(HookFrame, AHookedWindowThatHasGoneAwayLeavesTheHookFreeForAnother) {
-  auto first = PlainForm(2, Showing::Hidden);
+// HookFrame: a hooked window that has gone away leaves the hook free for another.
+TEST(HookFrame, GoneWindowFreesTheHook) {
+  auto first = BareForm(Showing::Hidden);
   Module1::HookFrame(*first);
   first.reset();
 
-  auto second = PlainForm(2, Showing::Hidden);
+  auto second = BareForm(Showing::Hidden);
   const LONG own = ProcedureOf(*second);
   Module1::HookFrame(*second);
   EXPECT_EQ(ProcedureOf(*second), SizableId());
@@ -217,8 +222,8 @@ TEST(UnhookFrame, LeavesAWindowItDidNotHookAsItIs) {
   for (Situation situation :
        {Situation::AnotherWindowIsHooked, Situation::AlreadyUnhooked, Situation::NothingHooked}) {
     SCOPED_TRACE(static_cast<int>(situation));
-    auto hooked = PlainForm(2, Showing::Hidden);
-    auto target = PlainForm(2, Showing::Hidden);
+    auto hooked = BareForm(Showing::Hidden);
+    auto target = BareForm(Showing::Hidden);
     if (situation == Situation::AnotherWindowIsHooked) Module1::HookFrame(*hooked);
     if (situation == Situation::AlreadyUnhooked) {
       Module1::HookFrame(*target);
@@ -230,7 +235,9 @@ TEST(UnhookFrame, LeavesAWindowItDidNotHookAsItIs) {
     Module1::UnhookFrame(*target);
     EXPECT_EQ(ProcedureOf(*target), recording);
     EXPECT_EQ(Module1::prevWndProc, saved);
-    if (situation == Situation::AnotherWindowIsHooked) EXPECT_EQ(ProcedureOf(*hooked), SizableId());
+    if (situation == Situation::AnotherWindowIsHooked) {
+      EXPECT_EQ(ProcedureOf(*hooked), SizableId());
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/forms/ControlImpl.h"
 #include "platform/win32/CallLog.h"
 #include "platform/win32/Gdi.h"
+#include "support/BareForm.h"
 #include "support/Support.h"
 
 namespace {
@@ -19,13 +20,14 @@ using win32::LONG;
 // A form carrying one border component with the stored properties given.
 struct BorderOnAForm {
   explicit BorderOnAForm(forms::StoredProperties stored)
-      : form(forms::FormDesign{
-            .name = "Host", .clientWidth = 3000, .clientHeight = 2000, .backColor = 0xE0E0E0, .foreColor = 0,
-            .borderStyle = 2,
-            .controls = {{.kind = forms::ControlKind::UserControl, .name = "MyBorder1", .left = 3780, .top = 2280,
-                          .width = 315, .height = 375, .tabIndex = 0, .userControlType = "MyBorder",
-                          .properties = std::move(stored)}}}),
-        border(form.Controls<MyBorder>("MyBorder1")) {}
+      : form(WithBorder(std::move(stored))), border(form.Controls<MyBorder>("MyBorder1")) {}
+  static forms::FormDesign WithBorder(forms::StoredProperties stored) {
+    forms::FormDesign design = BareDesign();
+    design.controls.push_back({.kind = forms::ControlKind::UserControl, .name = "MyBorder1", .left = 3780,
+                               .top = 2280, .width = 315, .height = 375, .tabIndex = 0,
+                               .userControlType = "MyBorder", .properties = std::move(stored)});
+    return design;
+  }
   forms::Form form;
   MyBorder& border;
 };
@@ -42,7 +44,9 @@ std::vector<LoggedCall> CallsOnWindow(const win32::CallLog& log, win32::HWND h) 
   return calls;
 }
 
-TEST(MyBorder, TheMainWindowsStoredBorderReadsTrueAndItsLoadHooksThenGoesTopmost) {
+// MyBorder: the main windows stored border reads true and its load hooks then goes
+// topmost.
+TEST(MyBorder, MainWindowLoadHooksAndGoesTopmost) {
   FakeFonts fonts({"Alpha"});
   Form1 window;
   auto& border = dynamic_cast<MyBorder&>(window.MyBorder1);

@@ -31,8 +31,8 @@ TEST_P(LoadSequence, FillsTheListInSourceOrderAndCountsIt) {
   EXPECT_EQ(w.fontIndex, static_cast<int>(c.families.size()));
   EXPECT_EQ(w.Label3.Caption(), c.countCaption);
 
-  EXPECT_EQ(w.form.Caption(), "Quillory V1.1----->宋体");
-  EXPECT_EQ(WindowOf(w.form)->windowTitle().toStdString(), "Quillory V1.1----->宋体");
+  EXPECT_EQ(w.form.Caption(), CaptionPrefix() + "宋体");
+  EXPECT_EQ(WindowOf(w.form)->windowTitle().toStdString(), CaptionPrefix() + "宋体");
   EXPECT_EQ(w.Text1.Text(), "");
   EXPECT_EQ(w.Text2.Text(), kSampleText);
   EXPECT_EQ(w.Text2.FontName(), "宋体") << "the preview keeps its design font until a pick";
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"Unsorted", {"Zeta", "Alpha", "Mu"}, "字体列表（共有3种字体）"},
                     // Names from outside are texts, never markup or format strings.
                     LoadCase{"OddNames", {"<b>Bold</b>", "%s%n", "", "  ", "字体 & Co."}, "字体列表（共有5种字体）"}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.label; });
+    [](const testing::TestParamInfo<LoadCase>& param) { return param.param.label; });
 
 TEST(LoadSequence, SampleTextIsTheDesignedOne) {
   const std::u16string sample = QString::fromUtf8(kSampleText).toStdU16String();
@@ -53,7 +53,8 @@ TEST(LoadSequence, SampleTextIsTheDesignedOne) {
   EXPECT_EQ(QString::fromStdU16String(sample.substr(85)), "白日依山尽黄河入海流欲穷千里目更上一层楼");
 }
 
-TEST(LoadSequence, RunsBeforeTheFirstShowingSoNoPlaceholderIsEverSeen) {
+// LoadSequence: runs before the first showing so no placeholder is ever seen.
+TEST(LoadSequence, RunsBeforeFirstShowing) {
   FakeFonts fonts({"Alpha"});
   Form1 w;
   bool visibleDuringLoad = true;

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"BothTooSmall", {400, 333}, {{6000, 4995}, {7785, 4995}, {7785, 5385}}, {7785, 5385}},
         // Negative computed sizes come and go without harm.
         DragCase{"Tiny", {20, 10}, {{300, 150}, {7785, 150}, {7785, 5385}}, {7785, 5385}}),
-    [](const testing::TestParamInfo<DragCase>& info) { return info.param.label; });
+    [](const testing::TestParamInfo<DragCase>& param) { return param.param.label; });
 
 TEST(LayoutOnResize, TheMinimumSizeIsLaidOutAndLeftAlone) {
   auto w = ShowMainWindow({"Alpha"});

@@ -64,7 +64,7 @@ TEST_F(PreviewInteractions, APickShowsTheEntryOrTheSampleInThePickedFont) {
     EXPECT_EQ(window->Text2.Text(), c.preview);
     EXPECT_EQ(window->fontIndex, c.row);
     EXPECT_EQ(window->Text2.FontName(), kFamilies[c.row]);
-    EXPECT_EQ(caption(), "Quillory V1.1----->" + kFamilies[c.row]);
+    EXPECT_EQ(caption(), CaptionPrefix() + kFamilies[c.row]);
   }
   EXPECT_EQ(clicks, 4);
 }
@@ -120,7 +120,7 @@ TEST_F(PreviewInteractions, EveryKeyRebuildsTheCaption) {
     SCOPED_TRACE(c.label);
     window->form.SetCaption("stale");
     c.press();
-    EXPECT_EQ(caption(), "Quillory V1.1----->宋体");
+    EXPECT_EQ(caption(), CaptionPrefix() + "宋体");
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(PreviewInteractions, InputMethodCharactersCountAsKeyPresses) {
   QApplication::sendEvent(entry, &commit);
   EXPECT_EQ(codes, (std::vector<forms::Integer>{0x5B57, 0x4F53}));
   EXPECT_EQ(window->Text1.Text(), "字体");
-  EXPECT_EQ(caption(), "Quillory V1.1----->宋体");
+  EXPECT_EQ(caption(), CaptionPrefix() + "宋体");
 }
 
 TEST_F(PreviewInteractions, AKeyCodeZeroedByAHandlerIsSwallowed) {
@@ -147,12 +147,15 @@ TEST_F(PreviewInteractions, AKeyCodeZeroedByAHandlerIsSwallowed) {
   EXPECT_EQ(window->Text1.Text(), "ab");
 }
 
-TEST_F(PreviewInteractions, GainingTheFocusSelectsTheWholeEntry) {
+// Shift+Tab from the list reaches the entry (the prompt and the border take no focus),
+// and the entry's GotFocus selects all of it.
+TEST_F(PreviewInteractions, FocusSelectsTheEntry) {
   window->Text1.SetText("abc");
   list->setFocus();
+  ASSERT_TRUE(list->hasFocus());
+  ASSERT_EQ(window->Text1.SelLength(), 0);
   QTest::keyClick(list, Qt::Key_Tab, Qt::ShiftModifier);
-  entry->setFocus(Qt::TabFocusReason);
-  ASSERT_TRUE(entry->hasFocus());
+  ASSERT_TRUE(entry->hasFocus()) << "the tab order goes back from the list to the entry";
   EXPECT_EQ(window->Text1.SelStart(), 0);
   EXPECT_EQ(window->Text1.SelLength(), 3);
   EXPECT_EQ(entry->selectedText(), "abc");
@@ -164,7 +167,7 @@ TEST_F(PreviewInteractions, AClickWithNothingSelectedKeepsTheFont) {
   EXPECT_EQ(window->fontIndex, -1);
   EXPECT_EQ(window->Text2.FontName(), "宋体");
   EXPECT_EQ(window->Text2.Text(), kSampleText);
-  EXPECT_EQ(caption(), "Quillory V1.1----->宋体");
+  EXPECT_EQ(caption(), CaptionPrefix() + "宋体");
 }
 
 TEST_F(PreviewInteractions, AHugePasteIsShownWhole) {

@@ -74,7 +74,9 @@ std::vector<std::string> listedByFontconfig(FcConfig* config) {
 
 // --- the list ---------------------------------------------------------------------
 
-TEST(FontCatalogList, HoldsEachFixtureFamilyOnceUnderItsFirstNameInCaseInsensitiveOrder) {
+// FontCatalogList: holds each fixture family once under its first name in case insensitive
+// order.
+TEST(FontCatalogList, EachFamilyOnceInOrder) {
   const auto catalog = FontFixture::Get().Catalog();
   ASSERT_TRUE(catalog);
   // Zeta has two faces, Mu a second (Chinese) name; "quill alpha" sorts first despite its case.
@@ -82,7 +84,9 @@ TEST(FontCatalogList, HoldsEachFixtureFamilyOnceUnderItsFirstNameInCaseInsensiti
                                                            FontFixture::kZeta, FontFixture::kThaiNamed}));
 }
 
-TEST(FontCatalogList, AgreesWithFontconfigsOwnListingOfTheFixtureAndOfTheInstalledFonts) {
+// FontCatalogList: agrees with fontconfigs own listing of the fixture and of the installed
+// fonts.
+TEST(FontCatalogList, AgreesWithFontconfig) {
   struct Case {
     const char* what;
     std::shared_ptr<FontCatalog> catalog;
@@ -95,7 +99,9 @@ TEST(FontCatalogList, AgreesWithFontconfigsOwnListingOfTheFixtureAndOfTheInstall
   }
 }
 
-TEST(FontCatalogFaces, AreFoundByAnyOfTheirNamesIgnoringAsciiCaseAndNeverByAPartOrAVariant) {
+// FontCatalogFaces: are found by any of their names ignoring ascii case and never by a
+// part or a variant.
+TEST(FontCatalogFaces, FoundByAnyName) {
   const auto catalog = FontFixture::Get().Catalog();
   ASSERT_TRUE(catalog);
   struct Case {
@@ -142,7 +148,8 @@ class FixtureFonts : public testing::Test {
   QFont base;
 };
 
-TEST_F(FixtureFonts, QtListsOnlyTheFamilyPickedLastSoItsListDoesNotGrowWithPicks) {
+// FixtureFonts: qt lists only the family picked last so its list does not grow with picks.
+TEST_F(FixtureFonts, QtListsOnlyTheLastPick) {
   const QStringList before = qtFamilies();
   for (const char* family : {FontFixture::kZeta, FontFixture::kAlpha, FontFixture::kMu, FontFixture::kThaiNamed}) {
     SCOPED_TRACE(family);
@@ -166,7 +173,9 @@ TEST_F(FixtureFonts, APickByAnotherNameOfAFamilyShowsThatFamily) {
       << drawnWith.front().toStdString();
 }
 
-TEST_F(FixtureFonts, AnOddOrUnknownNameFallsBackToAFontThatDrawsTheSampleAndAddsNothingToQt) {
+// FixtureFonts: an odd or unknown name falls back to a font that draws the sample and adds
+// nothing to qt.
+TEST_F(FixtureFonts, UnknownNameFallsBack) {
   forms::fonts::WithFamily(base, QString::fromUtf8(FontFixture::kZeta));  // a pick before
   const QStringList before = qtFamilies();
   const QString sample = QString::fromUtf8(kSampleText);
@@ -188,11 +197,14 @@ TEST_F(FixtureFonts, AnOddOrUnknownNameFallsBackToAFontThatDrawsTheSampleAndAdds
   }
 }
 
-TEST_F(FixtureFonts, TypedTextInAScriptNoInstalledFontHasIsDrawnWithTheFaceThatHasIt) {
+// FixtureFonts: typed text in a script no installed font has is drawn with the face that
+// has it.
+TEST_F(FixtureFonts, TypedScriptGetsItsFace) {
   // Only meaningful while no installed font has Thai letters (true of this project's setup).
   const auto installed = FontCatalog::LoadDefault();
   ASSERT_TRUE(installed);
-  ASSERT_EQ(installed->FacesWith({U'ก'}, {}).front(), nullptr) << "an installed font has Thai: pick another script";
+  if (installed->FacesWith({U'ก'}, {}).front() != nullptr)
+    GTEST_SKIP() << "an installed font has Thai letters: the fixture's Thai face is not the only one";
 
   auto window = ShowMainWindow({FontFixture::kZeta});
   auto* entry = static_cast<QLineEdit*>(WidgetOf(window->Text1));
@@ -243,7 +255,9 @@ TEST_F(FixtureFonts, FamilyNamesInEveryScriptShowInTheListWithoutBoxes) {
   }
 }
 
-TEST_F(FixtureFonts, APickInTheWindowShowsThePickedFacesGlyphsWithAHanFallbackAndNamesItInTheCaption) {
+// FixtureFonts: a pick in the window shows the picked faces glyphs with a han fallback and
+// names it in the caption.
+TEST_F(FixtureFonts, PickInTheWindow) {
   const std::vector<std::string> families = catalog->Families();
   auto window = ShowMainWindow(families);
   auto* list = static_cast<QListView*>(WidgetOf(window->List1));
@@ -268,7 +282,9 @@ TEST_F(FixtureFonts, APickInTheWindowShowsThePickedFacesGlyphsWithAHanFallbackAn
 
 // --- the design font (installed fonts) ------------------------------------------------
 
-TEST(DesignFont, SongMapsToAnInstalledMingSerifThatDrawsTheSampleWhileTheFontKeepsItsName) {
+// DesignFont: song maps to an installed ming serif that draws the sample while the font
+// keeps its name.
+TEST(DesignFont, SongMapsToAMingSerif) {
   auto window = ShowMainWindow({});
   auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
   EXPECT_EQ(window->Text2.FontName(), "宋体");

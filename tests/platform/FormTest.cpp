@@ -11,17 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/FormImpl.h"
-#include "platform/forms/FormWidget.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/WindowTable.h"
+#include "support/BareForm.h"
+#include "support/Support.h"
 
 namespace {
-
-forms::FormDesign SmallDesign() {
-  return forms::FormDesign{.name = "Small", .clientWidth = 3000, .clientHeight = 2000, .backColor = 0xE0E0E0,
-                           .foreColor = 0, .borderStyle = 2, .controls = {}};
-}
 
 std::vector<std::string>* messageLog = nullptr;
 win32::LONG previousProcedure = 0;
@@ -35,8 +30,9 @@ win32::LRESULT LoggingProc(win32::HWND window, win32::UINT message, win32::WPARA
 
 win32::LRESULT AnswersFortyTwo(win32::HWND, win32::UINT, win32::WPARAM, win32::LPARAM) { return 42; }
 
-TEST(Form, SettingTheSizeRaisesResizeNestedBeforeTheSetReturns) {
-  forms::Form form(SmallDesign());
+// Form: setting the size raises resize nested before the set returns.
+TEST(Form, SetSizeRaisesResizeNested) {
+  forms::Form form(BareDesign());
   std::vector<std::string> log;
   int depth = 0;
   form.Resize = [&] {
@@ -57,7 +53,7 @@ TEST(Form, SettingTheSizeRaisesResizeNestedBeforeTheSetReturns) {
 }
 
 TEST(Form, ASizeAlreadyDispatchedIsNotDispatchedAgain) {
-  forms::Form form(SmallDesign());
+  forms::Form form(BareDesign());
   int passes = 0;
   form.Resize = [&] { ++passes; };
   form.Show();
@@ -67,12 +63,13 @@ TEST(Form, ASizeAlreadyDispatchedIsNotDispatchedAgain) {
   EXPECT_EQ(passes, 1);
 }
 
-TEST(Form, AProcedureInFrontSeesSizeAndPaintAfterTheFormsOwnHandling) {
-  forms::Form form(SmallDesign());
+// Form: a procedure in front sees size and paint after the forms own handling.
+TEST(Form, ProcedureInFrontRunsAfter) {
+  forms::Form form(BareDesign());
   std::vector<std::string> log;
   form.Resize = [&] { log.push_back("own resize"); };
   form.Show();
-  (void)QTest::qWaitForWindowExposed(form.impl().widget);
+  (void)QTest::qWaitForWindowExposed(WindowOf(form));
 
   messageLog = &log;
   previousProcedure = win32::SetWindowLongA(form.hWnd(), win32::GWL_WNDPROC, win32::AddressOf(&LoggingProc));
@@ -83,7 +80,7 @@ TEST(Form, AProcedureInFrontSeesSizeAndPaintAfterTheFormsOwnHandling) {
   EXPECT_EQ(log, (std::vector<std::string>{"own resize", "after 5"}));
 
   log.clear();
-  (void)form.impl().widget->grab();
+  (void)WindowOf(form)->grab();
   EXPECT_EQ(log, (std::vector<std::string>{"after 133", "after 15"})) << "non-client paint, then paint";
 
   EXPECT_EQ(win32::SendMessageA(form.hWnd(), win32::WM_NCACTIVATE, 0, 0), 1000) << "the result comes back";
@@ -91,8 +88,22 @@ TEST(Form, AProcedureInFrontSeesSizeAndPaintAfterTheFormsOwnHandling) {
   win32::SetWindowLongA(form.hWnd(), win32::GWL_WNDPROC, previousProcedure);
 }
 
+// A design the run time cannot build (a user control of a type never registered) throws
+// and leaves neither a top-level widget nor an entry in the window table behind.
+TEST(Form, UnbuildableDesignLeavesNothing) {
+  forms::Form earlier(BareDesign());
+  const auto widgets = QApplication::topLevelWidgets().size();
+  forms::FormDesign design = BareDesign();
+  design.controls.push_back({.kind = forms::ControlKind::UserControl, .name = "Odd", .left = 0, .top = 0,
+                             .width = 300, .height = 300, .tabIndex = 0, .userControlType = "NoSuchControl"});
+  EXPECT_THROW(forms::Form failed(design), forms::RuntimeError);
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), widgets);
+  // Handles are handed out in sequence: the failed form must not have taken the next one.
+  EXPECT_EQ(win32::WindowOf(earlier.hWnd() + 2), nullptr);
+}
+
 TEST(WindowCalls, PassResultsBackAndRefuseWhatTheyDoNotKnow) {
-  forms::Form form(SmallDesign());
+  forms::Form form(BareDesign());
   const win32::HWND hwnd = form.hWnd();
   const win32::LONG own = win32::GetWindowLongA(hwnd, win32::GWL_WNDPROC);
   const win32::LONG answer = win32::AddressOf(&AnswersFortyTwo);

@@ -10,18 +10,16 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/FormImpl.h"
+#include "support/BareForm.h"
+#include "support/Support.h"
 
 namespace {
 
 class FormChrome : public testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<forms::Form>(forms::FormDesign{
-        .name = "Chrome", .clientWidth = 6000, .clientHeight = 4500, .backColor = 0xE0E0E0, .foreColor = 0,
-        .borderStyle = 2, .controls = {}});
-    form->Show();
-    top = form->impl().widget;
-    (void)QTest::qWaitForWindowExposed(top);
+    form = BareForm(Showing::Shown, 408, 327);
+    top = WindowOf(*form);
   }
   QToolButton* button(const char* name) { return top->findChild<QToolButton*>(name); }
 

@@ -11,8 +11,7 @@
 #include <functional>
 
 #include "platform/forms/Form.h"
-#include "platform/forms/FormImpl.h"
-#include "platform/forms/Twips.h"
+#include "support/BareForm.h"
 #include "support/Support.h"
 
 namespace {
@@ -20,31 +19,14 @@ namespace {
 using win32::LONG;
 using win32::RECT;
 
-enum class Showing { Hidden, Shown };
-
-// A 200 x 100 form with no controls and nothing in front of its own procedure.
-struct SmallForm {
-  explicit SmallForm(Showing showing)
-      : form(forms::FormDesign{.name = "Small", .clientWidth = 1500, .clientHeight = 750, .backColor = 0xE0E0E0,
-                               .foreColor = 0, .borderStyle = 2, .controls = {}}) {
-    form.SetWidth(forms::ToTwips(200));
-    form.SetHeight(forms::ToTwips(100));
-    if (showing == Showing::Hidden) return;
-    form.Show();
-    (void)QTest::qWaitForWindowExposed(WindowOf(form));
-    QApplication::processEvents();
-  }
-  QImage& layer() { return form.impl().frameLayer; }
-  forms::Form form;
-};
-
 bool OnFrame(const RECT& r, int x, int y) {
   const std::int64_t l = r.left, t = r.top, rr = r.right, b = r.bottom;
   if (x < l || x >= rr || y < t || y >= b) return false;
   return x == l || x == rr - 1 || y == t || y == b - 1;
 }
 
-TEST(FrameRect, DrawsOneUnitJustInsideTheRectangleAndNothingForAnEmptyOne) {
+// FrameRect: draws one unit just inside the rectangle and nothing for an empty one.
+TEST(FrameRect, DrawsJustInside) {
   struct Case {
     const char* what;
     RECT rect;
@@ -62,25 +44,27 @@ TEST(FrameRect, DrawsOneUnitJustInsideTheRectangleAndNothingForAnEmptyOne) {
       {"partly off the window", {-5, -5, 3, 3}, 5},
       {"as wide as 32 bits go", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 0},
   };
-  SmallForm small(Showing::Shown);
+  auto small = BareForm(Showing::Shown);
   const QColor drawn(0x99, 0x66, 0x33);  // 0x00336699 is blue 0x33, green 0x66, red 0x99
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    small.layer().fill(Qt::transparent);
-    const win32::HDC dc = win32::GetWindowDC(small.form.hWnd());
+    LayerOf(*small).fill(Qt::transparent);
+    const win32::HDC dc = win32::GetWindowDC(small->hWnd());
     const win32::HBRUSH brush = win32::CreateSolidBrush(0x00336699);
     EXPECT_EQ(win32::FrameRect(dc, &c.rect, brush), 1);
     win32::DeleteObject(brush);
-    win32::ReleaseDC(small.form.hWnd(), dc);
+    win32::ReleaseDC(small->hWnd(), dc);
 
     int pixels = 0;
-    for (int y = 0; y < small.layer().height(); ++y) {
-      for (int x = 0; x < small.layer().width(); ++x) {
-        const QColor got = small.layer().pixelColor(x, y);
+    for (int y = 0; y < LayerOf(*small).height(); ++y) {
+      for (int x = 0; x < LayerOf(*small).width(); ++x) {
+        const QColor got = LayerOf(*small).pixelColor(x, y);
         const bool painted = got.alpha() != 0;
         pixels += painted;
         ASSERT_EQ(painted, OnFrame(c.rect, x, y)) << "at " << x << ", " << y;
-        if (painted) ASSERT_EQ(got, drawn) << "at " << x << ", " << y;
+        if (painted) {
+          ASSERT_EQ(got, drawn) << "at " << x << ", " << y;
+        }
       }
     }
     EXPECT_EQ(pixels, c.pixels);
@@ -89,24 +73,24 @@ TEST(FrameRect, DrawsOneUnitJustInsideTheRectangleAndNothingForAnEmptyOne) {
 
 // A context's unit is the window's logical pixel, however many device pixels that is.
 TEST(FrameRect, AtADevicePixelRatioOfTwoAUnitIsTwoDevicePixels) {
-  SmallForm small(Showing::Shown);
-  small.layer() = QImage(400, 200, QImage::Format_ARGB32_Premultiplied);
-  small.layer().setDevicePixelRatio(2);
-  small.layer().fill(Qt::transparent);
+  auto small = BareForm(Showing::Shown);
+  LayerOf(*small) = QImage(400, 200, QImage::Format_ARGB32_Premultiplied);
+  LayerOf(*small).setDevicePixelRatio(2);
+  LayerOf(*small).fill(Qt::transparent);
   const RECT rect{190, 10, 200, 15};  // reaches the window's right edge
-  const win32::HDC dc = win32::GetWindowDC(small.form.hWnd());
+  const win32::HDC dc = win32::GetWindowDC(small->hWnd());
   const win32::HBRUSH brush = win32::CreateSolidBrush(0x00336699);
   win32::FrameRect(dc, &rect, brush);
   win32::DeleteObject(brush);
-  win32::ReleaseDC(small.form.hWnd(), dc);
+  win32::ReleaseDC(small->hWnd(), dc);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 400; ++x)
-      ASSERT_EQ(small.layer().pixelColor(x, y).alpha() != 0, OnFrame(rect, x / 2, y / 2)) << "at " << x << ", " << y;
+      ASSERT_EQ(LayerOf(*small).pixelColor(x, y).alpha() != 0, OnFrame(rect, x / 2, y / 2)) << "at " << x << ", " << y;
 }
 
 // Outside a paint nothing would show the drawing until something else repainted there.
 TEST(FrameRect, DrawingOutsideAPaintAsksForARepaintOfWhatChanged) {
-  SmallForm small(Showing::Shown);
+  auto small = BareForm(Showing::Shown);
   struct PaintWatch : QObject {
     QRegion painted;
     bool eventFilter(QObject*, QEvent* event) override {
@@ -114,37 +98,39 @@ TEST(FrameRect, DrawingOutsideAPaintAsksForARepaintOfWhatChanged) {
       return false;
     }
   } watch;
-  WindowOf(small.form)->installEventFilter(&watch);
+  WindowOf(*small)->installEventFilter(&watch);
 
-  const win32::HDC dc = win32::GetWindowDC(small.form.hWnd());
+  const win32::HDC dc = win32::GetWindowDC(small->hWnd());
   const win32::HBRUSH brush = win32::CreateSolidBrush(0x00336699);
   const RECT rect{10, 10, 20, 15};
   win32::FrameRect(dc, &rect, brush);
   win32::DeleteObject(brush);
-  win32::ReleaseDC(small.form.hWnd(), dc);
+  win32::ReleaseDC(small->hWnd(), dc);
   EXPECT_TRUE(QTest::qWaitFor([&] { return watch.painted.contains(QRect(10, 10, 10, 5)); }));
 }
 
-TEST(GetWindowRect, GivesTheOuterRectangleInScreenPixelsWhereverTheWindowIs) {
+// GetWindowRect: gives the outer rectangle in screen pixels wherever the window is.
+TEST(GetWindowRect, OuterRectangleInScreenPixels) {
   struct Case {
     QPoint place;
     RECT expected;
   };
   const Case cases[] = {{{300, 200}, {300, 200, 500, 300}}, {{-250, -80}, {-250, -80, -50, 20}}};
-  SmallForm small(Showing::Shown);
+  auto small = BareForm(Showing::Shown);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.place.x() << ", " << c.place.y());
-    WindowOf(small.form)->move(c.place);
+    WindowOf(*small)->move(c.place);
     QApplication::processEvents();
     RECT rect{0, 0, 0, 0};
-    EXPECT_EQ(win32::GetWindowRect(small.form.hWnd(), &rect), 1);
+    EXPECT_EQ(win32::GetWindowRect(small->hWnd(), &rect), 1);
     EXPECT_EQ(rect, c.expected);
   }
 }
 
-TEST(Gdi, ContextsAndBrushesAreCountedUntilGivenBackAndRefusedAfter) {
-  SmallForm small(Showing::Hidden);
-  const win32::HWND h = small.form.hWnd();
+// Gdi: contexts and brushes are counted until given back and refused after.
+TEST(Gdi, HandlesCountedUntilGivenBack) {
+  auto small = BareForm(Showing::Hidden);
+  const win32::HWND h = small->hWnd();
   const int contexts = win32::LiveDeviceContexts(), brushes = win32::LiveBrushes();
   const win32::HDC first = win32::GetWindowDC(h), second = win32::GetWindowDC(h);
   const win32::HBRUSH grey = win32::CreateSolidBrush(0x6C6C6C), white = win32::CreateSolidBrush(0xFFFFFF);
@@ -165,14 +151,16 @@ TEST(Gdi, ContextsAndBrushesAreCountedUntilGivenBackAndRefusedAfter) {
   EXPECT_EQ(win32::LiveBrushes(), brushes);
 }
 
-TEST(Gdi, HandlesThatNameNothingOrTheWrongThingAreRefusedAndChangeNothing) {
-  SmallForm small(Showing::Shown), other(Showing::Hidden);
-  const win32::HWND h = small.form.hWnd();
+// Gdi: handles that name nothing or the wrong thing are refused and change nothing.
+TEST(Gdi, BadHandlesAreRefused) {
+  auto small = BareForm(Showing::Shown);
+  auto other = BareForm(Showing::Hidden);
+  const win32::HWND h = small->hWnd();
   win32::HWND gone = 0;
   win32::HDC orphan = 0;  // a context that outlives its window
   {
-    SmallForm brief(Showing::Hidden);
-    gone = brief.form.hWnd();
+    auto brief = BareForm(Showing::Hidden);
+    gone = brief->hWnd();
     orphan = win32::GetWindowDC(gone);
   }
   const win32::HDC dc = win32::GetWindowDC(h);
@@ -180,9 +168,9 @@ TEST(Gdi, HandlesThatNameNothingOrTheWrongThingAreRefusedAndChangeNothing) {
   constexpr win32::HGDIOBJ kNothing = 0x7FFF0001;
   const RECT rect{10, 10, 20, 15};
   RECT untouched{1, 2, 3, 4};
-  small.layer().fill(Qt::transparent);
-  const QImage layerBefore = small.layer().copy();
-  const bool topmostBefore = WindowOf(small.form)->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  LayerOf(*small).fill(Qt::transparent);
+  const QImage layerBefore = LayerOf(*small).copy();
+  const bool topmostBefore = WindowOf(*small)->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 
   struct Case {
     const char* what;
@@ -193,7 +181,7 @@ TEST(Gdi, HandlesThatNameNothingOrTheWrongThingAreRefusedAndChangeNothing) {
       {"GetWindowRect of a window that has gone", [&] { return win32::GetWindowRect(gone, &untouched); }},
       {"GetWindowRect with nowhere to put it", [&] { return win32::GetWindowRect(h, nullptr); }},
       {"ReleaseDC of an unknown context", [&] { return win32::ReleaseDC(h, kNothing); }},
-      {"ReleaseDC of a context of another window", [&] { return win32::ReleaseDC(other.form.hWnd(), dc); }},
+      {"ReleaseDC of a context of another window", [&] { return win32::ReleaseDC(other->hWnd(), dc); }},
       {"FrameRect on an unknown context", [&] { return win32::FrameRect(kNothing, &rect, brush); }},
       {"FrameRect on the context of a window that has gone", [&] { return win32::FrameRect(orphan, &rect, brush); }},
       {"FrameRect with an unknown brush", [&] { return win32::FrameRect(dc, &rect, kNothing); }},
@@ -211,8 +199,8 @@ TEST(Gdi, HandlesThatNameNothingOrTheWrongThingAreRefusedAndChangeNothing) {
     EXPECT_EQ(win32::LiveBrushes(), brushes);
   }
   EXPECT_EQ(untouched, (RECT{1, 2, 3, 4}));
-  EXPECT_EQ(small.layer(), layerBefore);
-  EXPECT_EQ(WindowOf(small.form)->windowFlags().testFlag(Qt::WindowStaysOnTopHint), topmostBefore);
+  EXPECT_EQ(LayerOf(*small), layerBefore);
+  EXPECT_EQ(WindowOf(*small)->windowFlags().testFlag(Qt::WindowStaysOnTopHint), topmostBefore);
 
   // Everything that was handed out can still be given back.
   EXPECT_EQ(win32::ReleaseDC(gone, orphan), 1);
@@ -244,16 +232,18 @@ TEST(SetWindowPos, ChangesOnlyTheZOrder) {
   for (Showing showing : {Showing::Hidden, Showing::Shown}) {
     const bool shown = showing == Showing::Shown;
     SCOPED_TRACE(shown ? "shown" : "before the first show");
-    SmallForm small(showing);
-    QWidget* window = WindowOf(small.form);
+    auto small = BareForm(showing);
+    QWidget* window = WindowOf(*small);
     const QRect geometry = window->geometry();
     for (const Step& step : steps) {
       SCOPED_TRACE(step.what);
-      EXPECT_EQ(win32::SetWindowPos(small.form.hWnd(), step.insertAfter, step.x, step.y, step.cx, step.cy, step.flags),
+      EXPECT_EQ(win32::SetWindowPos(small->hWnd(), step.insertAfter, step.x, step.y, step.cx, step.cy, step.flags),
                 step.result);
       QApplication::processEvents();
       EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), step.topmostAfter);
-      if (shown) EXPECT_EQ(window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), step.topmostAfter);
+      if (shown) {
+        EXPECT_EQ(window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), step.topmostAfter);
+      }
       EXPECT_EQ(window->geometry(), geometry);
       EXPECT_EQ(window->isVisible(), shown);
     }

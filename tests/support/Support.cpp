@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "platform/forms/App.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/FormWidget.h"
@@ -24,8 +25,13 @@ FakeFonts::FakeFonts(std::vector<std::string> families) {
 }
 FakeFonts::~FakeFonts() { forms::Screen::SetFontSource(nullptr); }
 
-QWidget* WindowOf(const forms::Form& form) { return form.impl().widget; }
+QWidget* WindowOf(forms::Form& form) { return form.impl().widget(); }
+const QWidget* WindowOf(const forms::Form& form) { return form.impl().widget(); }
 QWidget* WidgetOf(const forms::Control& control) { return control.impl().widget; }
+
+std::string CaptionPrefix() {
+  return "Quillory V" + forms::Str(forms::App::Major()) + "." + forms::Str(forms::App::Minor()) + "----->";
+}
 
 std::unique_ptr<Form1> ShowMainWindow(std::vector<std::string> families) {
   FakeFonts fonts(std::move(families));

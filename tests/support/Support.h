@@ -17,9 +17,14 @@ class FakeFonts {
   ~FakeFonts();
 };
 
-// The form's top-level widget, and one of its widgets by object name.
-QWidget* WindowOf(const forms::Form& form);
+// The form's top-level widget, and the widget that stands for a control.
+QWidget* WindowOf(forms::Form& form);
+const QWidget* WindowOf(const forms::Form& form);
 QWidget* WidgetOf(const forms::Control& control);
+
+// What the main window's caption says before the picked family's name: the version
+// comes from the build.
+std::string CaptionPrefix();
 
 // A main window built and shown, with the font list in place while it loads.
 std::unique_ptr<Form1> ShowMainWindow(std::vector<std::string> families);

@@ -106,17 +106,19 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::uint32_t& FontCatalog::slotOf(std::string_view name) {
+std::size_t FontCatalog::slotIndex(std::string_view name) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hashIgnoringAsciiCase(name) & mask;; i = (i + 1) & mask) {
-    std::uint32_t& slot = slots_[i];
-    if (slot == 0 || equalIgnoringAsciiCase(names_[slot - 1].first, name)) return slot;
+    const std::uint32_t slot = slots_[i];
+    if (slot == 0 || equalIgnoringAsciiCase(names_[slot - 1].first, name)) return i;
   }
 }
 
+std::uint32_t& FontCatalog::slotOf(std::string_view name) { return slots_[slotIndex(name)]; }
+
 const std::uint32_t* FontCatalog::findName(std::string_view name) const {
   if (slots_.empty()) return nullptr;
-  const std::uint32_t slot = const_cast<FontCatalog*>(this)->slotOf(name);
+  const std::uint32_t slot = slots_[slotIndex(name)];
   return slot == 0 ? nullptr : &names_[slot - 1].second;
 }
 

@@ -61,12 +61,16 @@ class FontCatalog {
 
  private:
   void index();
-  // The entry of `name` in `names_`, or of the slot where it would go.
+  // The slot of `name` in `slots_`, or the empty one where it would go.
+  std::size_t slotIndex(std::string_view name) const;
   std::uint32_t& slotOf(std::string_view name);
   const std::uint32_t* findName(std::string_view name) const;
 
   FcConfig* config_;
   std::vector<std::string_view> listed_;
+  // Filled by the first Families() call, with no lock: one thread at a time only. The
+  // font path makes that first call on its worker and lets no other thread read the list
+  // before it has joined the worker (see complete() in FontPath.cpp).
   mutable std::vector<String> families_;
   mutable bool sorted_ = false;
   // Every (name, face) pair, as chains through `faces_` and `next_`: `names_` holds each

@@ -237,7 +237,9 @@ FontState& ensure() {
   return *state();
 }
 
-// The state with the worker's last steps done too.
+// The state with the worker's last steps done too. The worker's finish() is still writing
+// the catalog's sorted list (a cache with no lock) until it is joined: whatever reads the
+// list, or replaces the catalog, comes through here, never through ensure() alone.
 FontState& complete() {
   FontState& s = ensure();
   if (worker().joinable()) worker().join();

@@ -32,8 +32,6 @@ class QtFontSet {
   // Whether a kept face has the character.
   bool Covers(char32_t c) const;
 
-  std::size_t FaceCount() const { return kept_.size() + picked_.size(); }
-
   // Makes this the configuration that fontconfig calls without one (Qt's) use.
   void MakeCurrent();
 

@@ -8,7 +8,6 @@ namespace forms {
 struct App {
   static Integer Major();
   static Integer Minor();
-  static Integer Revision();
 };
 
 }  // namespace forms

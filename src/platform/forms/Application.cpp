@@ -27,9 +27,8 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     return;
   }
   const QByteArray display = qgetenv("DISPLAY");
-  std::fprintf(stderr, "quillory: cannot open a display%s%s%s; start it from a graphical session.\n",
-               display.isEmpty() ? " (DISPLAY is not set" : " (DISPLAY=", display.constData(),
-               display.isEmpty() ? ")" : ")");
+  std::fprintf(stderr, "quillory: cannot open a display%s%s); start it from a graphical session.\n",
+               display.isEmpty() ? " (DISPLAY is not set" : " (DISPLAY=", display.constData());
   std::fflush(stderr);
   std::_Exit(2);
 }

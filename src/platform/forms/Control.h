@@ -35,7 +35,8 @@ class Control {
   Single Height() const;
   void SetHeight(Single value);
 
-  ControlImpl& impl() const { return *impl_; }
+  ControlImpl& impl() { return *impl_; }
+  const ControlImpl& impl() const { return *impl_; }
 
  protected:
   explicit Control(ControlImplPtr impl);

@@ -102,7 +102,7 @@ std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& desi
   impl->top = design.top;
   impl->width = design.width;
   impl->height = design.height;
-  QWidget* widget = buildWidget(form.client, design);
+  QWidget* widget = buildWidget(form.client(), design);
   widget->setObjectName(QString::fromStdString(design.name));
   if (!design.toolTip.empty()) widget->setToolTip(QString::fromStdString(design.toolTip));
   if (!design.font.name.empty() || design.font.size > 0) {
@@ -113,21 +113,9 @@ std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& desi
   }
   impl->widget = widget;
   impl->place();
-  ControlImpl* raw = impl.get();
 
   switch (design.kind) {
-    case ControlKind::TextBox: {
-      auto box = std::make_unique<TextBox>(std::move(impl));
-      TextBox* b = box.get();
-      auto* events = dynamic_cast<TextBoxEvents*>(raw->widget.data());
-      events->onFocusIn = [b] {
-        if (b->GotFocus) b->GotFocus();
-      };
-      events->onKey = [b](Integer& code) {
-        if (b->KeyPress) b->KeyPress(code);
-      };
-      return box;
-    }
+    case ControlKind::TextBox: return std::make_unique<TextBox>(std::move(impl));
     case ControlKind::ListBox: return std::make_unique<ListBox>(std::move(impl));
     case ControlKind::Label: return std::make_unique<Label>(std::move(impl));
     case ControlKind::UserControl: {

@@ -16,7 +16,7 @@ enum class ScrollBars { None, Horizontal, Vertical, Both };
 enum class BackStyle { Transparent, Opaque };
 
 struct FontDesign {
-  String name;  // empty: the run time's default font
+  String name{};  // empty: the run time's default font
   Single size = 0;  // points
   Integer charset = 0;
   Integer weight = 400;
@@ -28,31 +28,35 @@ struct FontDesign {
 // What a user control stores in its form's design, keyed without regard to case.
 using StoredProperties = std::vector<std::pair<std::string, Long>>;
 
+// Members with no default are what every entry must give; the rest may be left out.
 struct ControlDesign {
   ControlKind kind;
   String name;
   Single left, top, width, height;  // twips, client coordinates
   Integer tabIndex;
   Long backColor = -1;  // 0x00BBGGRR; -1: the run time's default
-  String text;  // String of a text box, Caption of a label
+  String text{};  // String of a text box, Caption of a label
   bool multiLine = false;
   ScrollBars scrollBars = ScrollBars::None;
   bool locked = false;
-  FontDesign font;
-  String toolTip;
+  FontDesign font{};
+  String toolTip{};
   Alignment alignment = Alignment::Left;
   BackStyle backStyle = BackStyle::Opaque;
-  String userControlType;  // which registered user control a UserControl entry builds
-  StoredProperties properties;
+  String userControlType{};  // which registered user control a UserControl entry builds
+  StoredProperties properties{};
 };
+
+// A form's BorderStyle: only a sizable form's frame is painted as one.
+inline constexpr Integer kSizableBorder = 2;
 
 struct FormDesign {
   String name;
   Single clientWidth, clientHeight;  // twips
   Long backColor;
   Long foreColor;
-  Integer borderStyle = 2;  // sizable
-  std::vector<ControlDesign> controls;  // in the order the design holds them
+  Integer borderStyle = kSizableBorder;
+  std::vector<ControlDesign> controls{};  // in the order the design holds them
 };
 
 }  // namespace forms

@@ -1,6 +1,5 @@
 #include "platform/forms/Form.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -16,7 +15,6 @@
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/FormWidget.h"
 #include "platform/forms/Twips.h"
-#include "platform/forms/UserControl.h"
 #include "platform/win32/WindowTable.h"
 
 namespace forms {
@@ -24,17 +22,21 @@ namespace {
 
 // Windows' style bits for a sizable window with a caption, which is what every form
 // of this run time is.
-constexpr win32::LONG kSizableStyle = 0x00C00000 /*WS_CAPTION*/ | 0x00040000 /*WS_THICKFRAME*/ |
-                                      0x00020000 /*WS_MINIMIZEBOX*/ | 0x00010000 /*WS_MAXIMIZEBOX*/;
+constexpr win32::LONG WS_CAPTION = 0x00C00000;
+constexpr win32::LONG WS_THICKFRAME = 0x00040000;
+constexpr win32::LONG WS_MINIMIZEBOX = 0x00020000;
+constexpr win32::LONG WS_MAXIMIZEBOX = 0x00010000;
+constexpr win32::LONG kSizableStyle = WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 // The form's own window procedure: what the window does with a message when nothing
 // has been installed in front of it.
 win32::LRESULT FormWindowProc(win32::HWND window, win32::UINT message, win32::WPARAM, win32::LPARAM) {
-  FormImpl* form = win32::FormOf(window);
+  // Every window this procedure is registered for is a form's.
+  auto* form = static_cast<FormImpl*>(win32::WindowOf(window));
   if (!form) return 0;
   switch (message) {
     case win32::WM_SIZE:
-      if (form->owner.Resize) form->owner.Resize();
+      form->raiseResize();
       return 0;
     case win32::WM_NCPAINT:
       form->paintNonClient();
@@ -61,223 +63,246 @@ QToolButton* captionButton(QWidget* parent, QStyle::StandardPixmap pixmap, const
 
 }  // namespace
 
-FormImpl::FormImpl(Form& owner_, const FormDesign& design_) : owner(owner_), design(design_) {
-  widget = new FormWidget(*this);
-  widget->setObjectName(QString::fromStdString(design.name));
-  widget->setWindowIcon(FormIcon());
-  widget->setAttribute(Qt::WA_OpaquePaintEvent);
-  client = new QWidget(widget);
-  client->setObjectName(QStringLiteral("client"));
-  minimizeButton = captionButton(widget, QStyle::SP_TitleBarMinButton, "minimizeButton", QStringLiteral("最小化"));
-  maximizeButton = captionButton(widget, QStyle::SP_TitleBarMaxButton, "maximizeButton", QStringLiteral("最大化"));
-  closeButton = captionButton(widget, QStyle::SP_TitleBarCloseButton, "closeButton", QStringLiteral("关闭"));
-  QObject::connect(minimizeButton, &QToolButton::clicked, widget, &QWidget::showMinimized);
-  QObject::connect(maximizeButton, &QToolButton::clicked, widget,
-                   [this] { widget->isMaximized() ? widget->showNormal() : widget->showMaximized(); });
-  QObject::connect(closeButton, &QToolButton::clicked, widget, &QWidget::close);
+FormImpl::FormImpl(Form& owner, FormDesign design)
+    : owner_(owner), design_(std::move(design)), widget_(std::make_unique<FormWidget>(*this)) {
+  QWidget* w = widget_.get();
+  w->setObjectName(QString::fromStdString(design_.name));
+  w->setWindowIcon(FormIcon());
+  w->setAttribute(Qt::WA_OpaquePaintEvent);
+  client_ = new QWidget(w);
+  client_->setObjectName(QStringLiteral("client"));
+  minimizeButton_ = captionButton(w, QStyle::SP_TitleBarMinButton, "minimizeButton", QStringLiteral("最小化"));
+  maximizeButton_ = captionButton(w, QStyle::SP_TitleBarMaxButton, "maximizeButton", QStringLiteral("最大化"));
+  closeButton_ = captionButton(w, QStyle::SP_TitleBarCloseButton, "closeButton", QStringLiteral("关闭"));
+  QObject::connect(minimizeButton_, &QToolButton::clicked, w, &QWidget::showMinimized);
+  QObject::connect(maximizeButton_, &QToolButton::clicked, w,
+                   [w] { w->isMaximized() ? w->showNormal() : w->showMaximized(); });
+  QObject::connect(closeButton_, &QToolButton::clicked, w, &QWidget::close);
 
-  hwnd = win32::RegisterWindow(this, kSizableStyle, &FormWindowProc);
-
-  widthTwips = design.clientWidth + ToTwips(2 * borderPx());
-  heightTwips = design.clientHeight + ToTwips(topPx() + borderPx());
-  widget->resize(ToPixels(widthTwips), ToPixels(heightTwips));
+  widthTwips_ = design_.clientWidth + ToTwips(2 * borderPx());
+  heightTwips_ = design_.clientHeight + ToTwips(topPx() + borderPx());
+  w->resize(ToPixels(widthTwips_), ToPixels(heightTwips_));
   layoutNonClient();
 
-  for (const ControlDesign& entry : design.controls) controls.push_back(CreateControl(*this, entry));
+  controls_.reserve(design_.controls.size());
+  for (const ControlDesign& entry : design_.controls) controls_.push_back(CreateControl(*this, entry));
 
   // Tab order follows the design's tab indexes, whatever order the controls were built in.
   std::vector<Control*> byTab;
-  for (auto& c : controls) byTab.push_back(c.get());
+  for (auto& c : controls_) byTab.push_back(c.get());
   std::stable_sort(byTab.begin(), byTab.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
   QWidget* previous = nullptr;
   for (Control* c : byTab) {
-    QWidget* w = c->impl().widget;
-    if (!w || w->focusPolicy() == Qt::NoFocus) continue;
-    if (previous) QWidget::setTabOrder(previous, w);
-    else firstInTabOrder = w;
-    previous = w;
+    QWidget* next = c->impl().widget;
+    if (!next || next->focusPolicy() == Qt::NoFocus) continue;
+    if (previous) QWidget::setTabOrder(previous, next);
+    else firstInTabOrder_ = next;
+    previous = next;
   }
+
+  // Last: nothing after this may throw, so the table never holds a form half built.
+  hwnd_ = win32::RegisterWindow(this, kSizableStyle, &FormWindowProc);
 }
 
 FormImpl::~FormImpl() {
-  controls.clear();
-  win32::UnregisterWindow(hwnd);
-  delete widget;
+  win32::UnregisterWindow(hwnd_);
+  controls_.clear();
 }
 
 int FormImpl::borderPx() const { return ToPixels(60); }
 int FormImpl::topPx() const { return ToPixels(345); }
 
 QRect FormImpl::clientRect() const {
-  return QRect(borderPx(), topPx(), std::max(0, widget->width() - 2 * borderPx()),
-               std::max(0, widget->height() - topPx() - borderPx()));
+  return QRect(borderPx(), topPx(), std::max(0, widget_->width() - 2 * borderPx()),
+               std::max(0, widget_->height() - topPx() - borderPx()));
 }
 
 void FormImpl::layoutNonClient() {
-  client->setGeometry(clientRect());
+  if (!closeButton_) return;  // a state change while the widget is being built
+  client_->setGeometry(clientRect());
   // The buttons stay inside the caption bar, clear of the outermost border pixels that
   // a frame may be painted over.
   const int size = topPx() - borderPx() - 2;
-  int x = widget->width() - borderPx() - 2;
-  for (QToolButton* button : {closeButton, maximizeButton, minimizeButton}) {
+  int x = widget_->width() - borderPx() - 2;
+  for (QToolButton* button : {closeButton_, maximizeButton_, minimizeButton_}) {
     x -= size + 2;
     button->setGeometry(x, borderPx() + 1, size + 2, size);
     button->setIconSize(QSize(size - 4, size - 4));
   }
-  const bool maximized = widget->isMaximized();
-  maximizeButton->setIcon(widget->style()->standardIcon(maximized ? QStyle::SP_TitleBarNormalButton
+  const bool maximized = widget_->isMaximized();
+  maximizeButton_->setIcon(widget_->style()->standardIcon(maximized ? QStyle::SP_TitleBarNormalButton
                                                                    : QStyle::SP_TitleBarMaxButton));
   const QString name = maximized ? QStringLiteral("还原") : QStringLiteral("最大化");
-  maximizeButton->setAccessibleName(name);
-  maximizeButton->setToolTip(name);
+  maximizeButton_->setAccessibleName(name);
+  maximizeButton_->setToolTip(name);
 }
 
 void FormImpl::sizeChanged(SizeDispatch when) {
-  const QSize size = widget->size();
+  const QSize size = widget_->size();
   if (when == SizeDispatch::IfChanged && size == lastDispatched_) return;
   const bool resized = size != lastDispatched_;
   lastDispatched_ = size;
   if (resized) {
-    frameLayer = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    frameLayer.fill(Qt::transparent);
+    frameLayer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    frameLayer_.fill(Qt::transparent);
     layoutNonClient();
   }
-  const win32::WPARAM kind = widget->isMinimized() ? 1 /*SIZE_MINIMIZED*/ : widget->isMaximized() ? 2 : 0;
+  const win32::WPARAM kind = widget_->isMinimized()   ? win32::SIZE_MINIMIZED
+                             : widget_->isMaximized() ? win32::SIZE_MAXIMIZED
+                                                      : win32::SIZE_RESTORED;
   const win32::LPARAM packed = (size.height() << 16) | (size.width() & 0xFFFF);
-  win32::SendMessageA(hwnd, win32::WM_SIZE, kind, packed);
+  win32::SendMessageA(hwnd_, win32::WM_SIZE, kind, packed);
 }
 
 void FormImpl::paint(const QRect& region) {
-  QPainter painter(widget);
+  QPainter painter(widget_.get());
   painter.setClipRect(region);
   painter_ = &painter;
-  win32::SendMessageA(hwnd, win32::WM_NCPAINT, 1, 0);
-  win32::SendMessageA(hwnd, win32::WM_PAINT, 0, 0);
-  painter.drawImage(0, 0, frameLayer);
+  win32::SendMessageA(hwnd_, win32::WM_NCPAINT, 1, 0);
+  win32::SendMessageA(hwnd_, win32::WM_PAINT, 0, 0);
+  painter.drawImage(0, 0, frameLayer_);
   painter_ = nullptr;
 }
 
 void FormImpl::paintNonClient() {
-  const QRect outer = widget->rect();
+  const QRect outer = widget_->rect();
   QRegion band = QRegion(outer).subtracted(clientRect());
-  if (!frameLayer.isNull()) {
-    QPainter clear(&frameLayer);
+  if (!frameLayer_.isNull()) {
+    QPainter clear(&frameLayer_);
     clear.setCompositionMode(QPainter::CompositionMode_Clear);
     clear.setClipRegion(band);
     clear.fillRect(outer, Qt::transparent);
   }
-  if (!painter_) return frameLayerChanged(outer);
+  if (!painter_) return FrameLayerChanged(outer);
   QPainter& p = *painter_;
   p.save();
   p.setClipRegion(band, Qt::IntersectClip);
-  p.fillRect(outer, FromBgr(design.backColor));
+  p.fillRect(outer, FromBgr(design_.backColor));
   const QRect bar(borderPx(), borderPx(), outer.width() - 2 * borderPx(), topPx() - borderPx() - 1);
-  const bool active = widget->isActiveWindow();
+  const bool active = widget_->isActiveWindow();
   p.fillRect(bar, active ? QColor(0xC8, 0xC8, 0xC8) : QColor(0xD8, 0xD8, 0xD8));
-  p.drawPixmap(bar.left() + 2, bar.top() + (bar.height() - 16) / 2, widget->windowIcon().pixmap(16, 16));
+  p.drawPixmap(bar.left() + 2, bar.top() + (bar.height() - 16) / 2, widget_->windowIcon().pixmap(16, 16));
   const int textLeft = bar.left() + 22;
-  const int textRight = minimizeButton->geometry().left() - 4;
+  const int textRight = minimizeButton_->geometry().left() - 4;
   QRect textRect(textLeft, bar.top(), std::max(0, textRight - textLeft), bar.height());
   p.setPen(active ? Qt::black : QColor(0x60, 0x60, 0x60));
-  p.setFont(widget->font());
-  const QString text = p.fontMetrics().elidedText(QString::fromStdString(caption), Qt::ElideRight, textRect.width());
+  p.setFont(widget_->font());
+  const QString text = p.fontMetrics().elidedText(QString::fromStdString(caption_), Qt::ElideRight, textRect.width());
   p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
   p.restore();
 }
 
 void FormImpl::paintClient() {
   const QRect area = clientRect();
-  if (!frameLayer.isNull()) {
-    QPainter clear(&frameLayer);
+  if (!frameLayer_.isNull()) {
+    QPainter clear(&frameLayer_);
     clear.setCompositionMode(QPainter::CompositionMode_Clear);
     clear.fillRect(area, Qt::transparent);
   }
-  if (!painter_) return frameLayerChanged(area);
-  painter_->fillRect(area, FromBgr(design.backColor));
+  if (!painter_) return FrameLayerChanged(area);
+  painter_->fillRect(area, FromBgr(design_.backColor));
 }
 
-void FormImpl::frameLayerChanged(const QRect& rect) {
-  if (!painting()) widget->update(rect);
+void FormImpl::FrameLayerChanged(const QRect& rect) {
+  if (!painting()) widget_->update(rect);
 }
 
-void FormImpl::setTopmost(bool on) {
-  const Qt::WindowFlags flags = widget->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
-  if (flags == widget->windowFlags()) return;
-  if (!widget->windowHandle() || !widget->isVisible()) {
+void FormImpl::SetTopmost(bool on) {
+  const Qt::WindowFlags flags = widget_->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+  if (flags == widget_->windowFlags()) return;
+  if (!widget_->windowHandle() || !widget_->isVisible()) {
     // Before the first show the flag goes out with the window's first mapping.
-    widget->setWindowFlags(flags);
+    widget_->setWindowFlags(flags);
     return;
   }
   // setWindowFlags on a shown window would hide it and make a new native window.
-  widget->overrideWindowFlags(flags);
-  widget->windowHandle()->setFlags(flags);
+  widget_->overrideWindowFlags(flags);
+  widget_->windowHandle()->setFlags(flags);
 }
 
-// ---------------------------------------------------------------------------------
+QRect FormImpl::OuterRect() const { return widget_->geometry(); }
 
-Form::Form(const FormDesign& design) : impl_(std::make_unique<FormImpl>(*this, design)) {}
-Form::~Form() = default;
-
-String Form::Caption() const { return impl_->caption; }
-
-void Form::SetCaption(const String& value) {
-  impl_->caption = value;
-  impl_->widget->setWindowTitle(QString::fromStdString(value));
-  impl_->widget->update(0, 0, impl_->widget->width(), impl_->topPx());
+void FormImpl::raiseResize() {
+  if (owner_.Resize) owner_.Resize();
 }
 
-Single Form::Width() const {
-  const int px = impl_->widget->width();
-  return ToPixels(impl_->widthTwips) == px ? impl_->widthTwips : ToTwips(px);
+void FormImpl::setCaption(const String& value) {
+  caption_ = value;
+  widget_->setWindowTitle(QString::fromStdString(value));
+  widget_->update(0, 0, widget_->width(), topPx());
 }
 
-Single Form::Height() const {
-  const int px = impl_->widget->height();
-  return ToPixels(impl_->heightTwips) == px ? impl_->heightTwips : ToTwips(px);
+Single FormImpl::widthTwips() const {
+  const int px = widget_->width();
+  return ToPixels(widthTwips_) == px ? widthTwips_ : ToTwips(px);
 }
 
-void Form::SetWidth(Single value) {
-  impl_->widthTwips = value;
-  impl_->widget->resize(std::max(1, ToPixels(value)), impl_->widget->height());
+Single FormImpl::heightTwips() const {
+  const int px = widget_->height();
+  return ToPixels(heightTwips_) == px ? heightTwips_ : ToTwips(px);
+}
+
+void FormImpl::setWidthTwips(Single value) {
+  widthTwips_ = value;
+  widget_->resize(std::max(1, ToPixels(value)), widget_->height());
   // A hidden widget, or one Qt has not resized at once, gets its message here.
-  impl_->sizeChanged(SizeDispatch::IfChanged);
+  sizeChanged(SizeDispatch::IfChanged);
 }
 
-void Form::SetHeight(Single value) {
-  impl_->heightTwips = value;
-  impl_->widget->resize(impl_->widget->width(), std::max(1, ToPixels(value)));
-  impl_->sizeChanged(SizeDispatch::IfChanged);
+void FormImpl::setHeightTwips(Single value) {
+  heightTwips_ = value;
+  widget_->resize(widget_->width(), std::max(1, ToPixels(value)));
+  sizeChanged(SizeDispatch::IfChanged);
 }
 
-Long Form::hWnd() const { return impl_->hwnd; }
-Integer Form::BorderStyle() const { return impl_->design.borderStyle; }
-
-forms::WindowState Form::WindowState() const {
-  if (impl_->widget->isMinimized()) return WindowState::Minimized;
-  if (impl_->widget->isMaximized()) return WindowState::Maximized;
-  return WindowState::Normal;
-}
-
-void Form::Show() {
-  if (!impl_->loaded) {
-    impl_->loaded = true;
-    if (Load) Load();
+void FormImpl::show(const std::function<void()>& load) {
+  if (!loaded_) {
+    loaded_ = true;
+    if (load) load();
   }
-  QWidget* w = impl_->widget;
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen) {
+  QWidget* w = widget_.get();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
     w->move(available.center() - QPoint(w->width() / 2, w->height() / 2));
   }
   w->show();
-  impl_->sizeChanged(SizeDispatch::IfChanged);
+  sizeChanged(SizeDispatch::IfChanged);
   w->activateWindow();
-  if (impl_->firstInTabOrder) impl_->firstInTabOrder->setFocus(Qt::TabFocusReason);
+  if (firstInTabOrder_) firstInTabOrder_->setFocus(Qt::TabFocusReason);
 }
 
-Control& Form::control(const String& name) const {
-  for (auto& c : impl_->controls)
-    if (c->Name() == name) return *c;
+Control* FormImpl::control(const String& name) {
+  for (const auto& c : controls_)
+    if (c->Name() == name) return c.get();
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+
+Form::Form(FormDesign design) : impl_(std::make_unique<FormImpl>(*this, std::move(design))) {}
+Form::~Form() = default;
+
+String Form::Caption() const { return impl_->caption(); }
+void Form::SetCaption(const String& value) { impl_->setCaption(value); }
+Single Form::Width() const { return impl_->widthTwips(); }
+Single Form::Height() const { return impl_->heightTwips(); }
+void Form::SetWidth(Single value) { impl_->setWidthTwips(value); }
+void Form::SetHeight(Single value) { impl_->setHeightTwips(value); }
+Long Form::hWnd() const { return impl_->hwnd(); }
+Integer Form::BorderStyle() const { return impl_->design().borderStyle; }
+
+forms::WindowState Form::WindowState() const {
+  if (impl_->widget()->isMinimized()) return WindowState::Minimized;
+  if (impl_->widget()->isMaximized()) return WindowState::Maximized;
+  return WindowState::Normal;
+}
+
+void Form::Show() {
+  impl_->show(Load);
+}
+
+Control& Form::control(const String& name) {
+  if (Control* found = impl_->control(name)) return *found;
   throw RuntimeError("no control named " + name);
 }
 

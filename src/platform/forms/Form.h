@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/forms/Design.h"
+#include "platform/forms/RuntimeError.h"
 #include "platform/forms/Types.h"
 
 namespace forms {
@@ -17,7 +18,7 @@ enum class WindowState : Integer { Normal = 0, Minimized = 1, Maximized = 2 };
 
 class Form {
  public:
-  explicit Form(const FormDesign& design);
+  explicit Form(FormDesign design);
   ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
@@ -45,15 +46,18 @@ class Form {
   // first control of the tab order that takes it.
   void Show();
 
+  // The control of that name; RuntimeError for a name the form has not, std::bad_cast
+  // for one of another kind.
   template <class T>
-  T& Controls(const String& name) const {
+  T& Controls(const String& name) {
     return dynamic_cast<T&>(control(name));
   }
 
-  FormImpl& impl() const { return *impl_; }
+  FormImpl& impl() { return *impl_; }
+  const FormImpl& impl() const { return *impl_; }
 
  private:
-  Control& control(const String& name) const;
+  Control& control(const String& name);
   std::unique_ptr<FormImpl> impl_;
 };
 

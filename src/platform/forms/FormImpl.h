@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/forms/Design.h"
+#include "platform/forms/FormWidget.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/Window.h"
 
 class QPainter;
 class QToolButton;
@@ -18,26 +21,42 @@ namespace forms {
 
 class Control;
 class Form;
-class FormWidget;
 
 // Which window messages the run time sends when the size may have changed.
 enum class SizeDispatch { IfChanged, Always };
 
-class FormImpl {
+class FormImpl : public win32::Window {
  public:
-  FormImpl(Form& owner, const FormDesign& design);
-  ~FormImpl();
+  // Registers the window only once everything else is built: a design that cannot be
+  // built (an unregistered user control) throws and leaves nothing behind.
+  FormImpl(Form& owner, FormDesign design);
+  ~FormImpl() override;
+  FormImpl(const FormImpl&) = delete;
+  FormImpl& operator=(const FormImpl&) = delete;
 
-  Form& owner;
-  FormDesign design;
-  FormWidget* widget = nullptr;  // owned; deleted with the form
-  QWidget* client = nullptr;  // the client area, parent of the controls
-  std::vector<std::unique_ptr<Control>> controls;
-  QPointer<QWidget> firstInTabOrder;  // the first control that takes the focus
-  win32::HWND hwnd = 0;
-  String caption;
-  Single widthTwips = 0, heightTwips = 0;  // as last set
-  bool loaded = false;
+  Form& owner() const { return owner_; }
+  const FormDesign& design() const { return design_; }
+  QWidget* widget() { return widget_.get(); }
+  const QWidget* widget() const { return widget_.get(); }
+  QWidget* client() { return client_; }
+  win32::HWND hwnd() const { return hwnd_; }
+
+  const String& caption() const { return caption_; }
+  void setCaption(const String& value);
+
+  // Outer size in twips: a value set reads back as it was while the widget keeps the
+  // pixel size it gave. A set sends WM_SIZE before it returns.
+  Single widthTwips() const;
+  Single heightTwips() const;
+  void setWidthTwips(Single value);
+  void setHeightTwips(Single value);
+
+  // Runs `load` before the first showing only, then shows the window centred and
+  // focuses the first control of the tab order.
+  void show(const std::function<void()>& load);
+
+  // The control of that name, nullptr for none.
+  Control* control(const String& name);
 
   // Non-client metrics in pixels: border on the left, right and bottom, and the top
   // band (border and caption bar).
@@ -47,28 +66,42 @@ class FormImpl {
 
   // Called for every size Qt reports; sends WM_SIZE unless that size was sent already.
   void sizeChanged(SizeDispatch when);
+  // Places the client area and the caption buttons; nothing before they are built.
   void layoutNonClient();
 
-  // The own procedure's painting: the caption bar and border, the client background.
-  // Both clear the frame layer under what they paint, as a window's own paint covers
-  // whatever was drawn there before.
+  // The own procedure's handling: Resize, the caption bar and border, the client
+  // background. Both paints clear the frame layer under what they paint, as a window's
+  // own paint covers whatever was drawn there before.
+  void raiseResize();
   void paintNonClient();
   void paintClient();
   void paint(const QRect& region);  // the widget's paintEvent
 
-  // The frame layer: an image of the whole window drawn over the form's own painting.
-  QImage frameLayer;
-  bool painting() const { return painter_ != nullptr; }
-  // Drawing outside a paint schedules a repaint of what changed.
-  void frameLayerChanged(const QRect& rect);
-
-  void setTopmost(bool on);
-
-  QToolButton* minimizeButton = nullptr;
-  QToolButton* maximizeButton = nullptr;
-  QToolButton* closeButton = nullptr;
+  // What the window calls see of the form.
+  QRect OuterRect() const override;
+  QImage& FrameLayer() override { return frameLayer_; }
+  const QImage& FrameLayer() const { return frameLayer_; }
+  void FrameLayerChanged(const QRect& rect) override;
+  void SetTopmost(bool on) override;
 
  private:
+  bool painting() const { return painter_ != nullptr; }
+
+  Form& owner_;
+  FormDesign design_;
+  // Declared before the controls, which delete their widgets first.
+  std::unique_ptr<FormWidget> widget_;
+  QWidget* client_ = nullptr;  // the client area, parent of the controls; owned by widget_
+  QToolButton* minimizeButton_ = nullptr;  // the caption buttons, owned by widget_
+  QToolButton* maximizeButton_ = nullptr;
+  QToolButton* closeButton_ = nullptr;
+  std::vector<std::unique_ptr<Control>> controls_;
+  QPointer<QWidget> firstInTabOrder_;  // the first control that takes the focus
+  win32::HWND hwnd_ = 0;
+  String caption_;
+  Single widthTwips_ = 0, heightTwips_ = 0;  // as last set
+  bool loaded_ = false;
+  QImage frameLayer_;
   QSize lastDispatched_;
   QPainter* painter_ = nullptr;
 };

@@ -22,7 +22,7 @@ void FormWidget::changeEvent(QEvent* event) {
     // Minimising keeps the widget's size, and so does restoring from it: only the
     // state tells the form that its layout may need a pass.
     if ((windowState() | change->oldState()) & Qt::WindowMinimized) form_.sizeChanged(SizeDispatch::Always);
-    if (form_.maximizeButton) form_.layoutNonClient();
+    form_.layoutNonClient();
   }
   QWidget::changeEvent(event);
 }

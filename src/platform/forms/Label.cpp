@@ -6,9 +6,13 @@
 
 namespace forms {
 
+namespace {
+QLabel* labelOf(const ControlImpl& impl) { return static_cast<QLabel*>(impl.widget.data()); }
+}  // namespace
+
 Label::Label(ControlImplPtr impl) : Control(std::move(impl)) {}
 Label::~Label() = default;
-String Label::Caption() const { return static_cast<QLabel*>(impl().widget.data())->text().toStdString(); }
-void Label::SetCaption(const String& value) { static_cast<QLabel*>(impl().widget.data())->setText(QString::fromStdString(value)); }
+String Label::Caption() const { return labelOf(impl())->text().toStdString(); }
+void Label::SetCaption(const String& value) { labelOf(impl())->setText(QString::fromStdString(value)); }
 
 }  // namespace forms

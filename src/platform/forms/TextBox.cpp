@@ -6,6 +6,7 @@
 
 #include "platform/fonts/FontPath.h"
 #include "platform/forms/ControlImpl.h"
+#include "platform/forms/ControlWidgets.h"
 
 namespace forms {
 
@@ -29,7 +30,15 @@ int LongestUnbrokenRun(const QString& text) {
 
 }  // namespace
 
-TextBox::TextBox(ControlImplPtr impl) : Control(std::move(impl)) {}
+TextBox::TextBox(ControlImplPtr impl) : Control(std::move(impl)) {
+  auto* events = dynamic_cast<TextBoxEvents*>(this->impl().widget.data());
+  events->onFocusIn = [this] {
+    if (GotFocus) GotFocus();
+  };
+  events->onKey = [this](Integer& code) {
+    if (KeyPress) KeyPress(code);
+  };
+}
 TextBox::~TextBox() = default;
 
 String TextBox::Text() const {
@@ -61,7 +70,7 @@ Long TextBox::SelLength() const {
 
 void TextBox::SetSelStart(Long value) {
   if (auto* line = lineOf(impl())) {
-    line->setCursorPosition(std::clamp<Long>(value, 0, line->text().size()));
+    line->setCursorPosition(std::clamp<Long>(value, 0, static_cast<Long>(line->text().size())));
     return;
   }
   QPlainTextEdit* box = boxOf(impl());
@@ -73,7 +82,7 @@ void TextBox::SetSelStart(Long value) {
 void TextBox::SetSelLength(Long value) {
   const Long start = SelStart();
   if (auto* line = lineOf(impl())) {
-    line->setSelection(start, std::clamp<Long>(value, 0, line->text().size() - start));
+    line->setSelection(start, std::clamp<Long>(value, 0, static_cast<Long>(line->text().size()) - start));
     return;
   }
   QPlainTextEdit* box = boxOf(impl());
@@ -85,8 +94,6 @@ void TextBox::SetSelLength(Long value) {
 }
 
 String TextBox::FontName() const { return impl().fontName; }
-
-String FontObject::Name() const { return owner_.FontName(); }
 
 void FontObject::SetName(const String& name) {
   if (name.empty()) return;

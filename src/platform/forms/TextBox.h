@@ -13,7 +13,6 @@ class TextBox;
 class FontObject {
  public:
   explicit FontObject(TextBox& owner) : owner_(owner) {}
-  String Name() const;
   // An empty name names no font and leaves the font as it is.
   void SetName(const String& name);
 

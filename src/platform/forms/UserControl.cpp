@@ -19,7 +19,7 @@ UserControl::~UserControl() = default;
 
 Form& UserControl::ParentForm() const {
   if (!impl().form) throw RuntimeError("the control '" + Name() + "' sits on no form");
-  return impl().form->owner;
+  return impl().form->owner();
 }
 
 void UserControl::PropertyChanged(const String& name) {

@@ -4,20 +4,15 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
+#include <vector>
 
 #include "platform/forms/Control.h"
 #include "platform/forms/PropertyBag.h"
+#include "platform/forms/RuntimeError.h"
 
 namespace forms {
 
 class Form;
-
-// The run time's error for a call it cannot serve (a control with no form, ...).
-class RuntimeError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class UserControl : public Control {
  public:

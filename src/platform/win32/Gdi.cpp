@@ -4,13 +4,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
-#include <QWidget>
 #include <algorithm>
 #include <unordered_map>
 
 #include "platform/forms/BgrColour.h"
-#include "platform/forms/FormImpl.h"
-#include "platform/forms/FormWidget.h"
 #include "platform/win32/CallLog.h"
 #include "platform/win32/WindowTable.h"
 
@@ -38,37 +35,37 @@ std::int32_t newHandle() {
 
 // Fills the part of [left, right) x [top, bottom) that lies on the layer. The sums stay
 // 64-bit until clipped, so no rectangle a caller passes can overflow a QRect.
-void fillOnLayer(forms::FormImpl& form, QPainter& painter, std::int64_t left, std::int64_t top, std::int64_t right,
+void fillOnLayer(Window& window, QPainter& painter, std::int64_t left, std::int64_t top, std::int64_t right,
                  std::int64_t bottom, const QColor& colour) {
   left = std::max<std::int64_t>(left, 0);
   top = std::max<std::int64_t>(top, 0);
-  const QSize units = form.frameLayer.deviceIndependentSize().toSize();
+  const QSize units = window.FrameLayer().deviceIndependentSize().toSize();
   right = std::min<std::int64_t>(right, units.width());
   bottom = std::min<std::int64_t>(bottom, units.height());
   if (right <= left || bottom <= top) return;
   const QRect strip(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                     static_cast<int>(bottom - top));
   painter.fillRect(strip, colour);
-  form.frameLayerChanged(strip);
+  window.FrameLayerChanged(strip);
 }
 
 int frameRect(HDC context, const RECT* rect, HBRUSH brush) {
   auto dc = contexts().find(context);
   auto b = brushes().find(brush);
   if (dc == contexts().end() || b == brushes().end() || !rect) return 0;
-  forms::FormImpl* form = FormOf(dc->second);
-  if (!form) return 0;  // the window went away while the context was out
+  Window* window = WindowOf(dc->second);
+  if (!window) return 0;  // the window went away while the context was out
   const std::int64_t left = rect->left, top = rect->top, right = rect->right, bottom = rect->bottom;
-  if (right <= left || bottom <= top || form->frameLayer.isNull()) return 1;
+  if (right <= left || bottom <= top || window->FrameLayer().isNull()) return 1;
   // Units are the layer's logical pixels: a painter on an image honours the image's
   // device pixel ratio, so a ring stays one unit wide however many device pixels that is.
   // Strips are filled rather than outlined, since an aliased pen lands beside the line.
-  QPainter painter(&form->frameLayer);
+  QPainter painter(&window->FrameLayer());
   const QColor colour = forms::FromBgr(b->second);
-  fillOnLayer(*form, painter, left, top, right, top + 1, colour);
-  fillOnLayer(*form, painter, left, bottom - 1, right, bottom, colour);
-  fillOnLayer(*form, painter, left, top, left + 1, bottom, colour);
-  fillOnLayer(*form, painter, right - 1, top, right, bottom, colour);
+  fillOnLayer(*window, painter, left, top, right, top + 1, colour);
+  fillOnLayer(*window, painter, left, bottom - 1, right, bottom, colour);
+  fillOnLayer(*window, painter, left, top, left + 1, bottom, colour);
+  fillOnLayer(*window, painter, right - 1, top, right, bottom, colour);
   return 1;
 }
 
@@ -76,7 +73,7 @@ int frameRect(HDC context, const RECT* rect, HBRUSH brush) {
 
 HDC GetWindowDC(HWND window) {
   HDC context = 0;
-  if (FormOf(window)) {
+  if (WindowOf(window)) {
     context = newHandle();
     contexts()[context] = window;
   }
@@ -93,10 +90,10 @@ int ReleaseDC(HWND window, HDC context) {
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
-  forms::FormImpl* form = FormOf(window);
-  const BOOL found = form && rect;
+  const Window* known = WindowOf(window);
+  const BOOL found = known && rect;
   if (found) {
-    const QRect outer = form->widget->geometry();
+    const QRect outer = known->OuterRect();
     *rect = RECT{outer.x(), outer.y(), outer.x() + outer.width(), outer.y() + outer.height()};
     LogCall("GetWindowRect", {window, rect->left, rect->top, rect->right, rect->bottom}, found);
   } else {
@@ -126,11 +123,11 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  forms::FormImpl* form = FormOf(window);
+  Window* known = WindowOf(window);
   const bool zOrderOnly = flags == (SWP_NOSIZE | SWP_NOMOVE);
   const bool topmostChoice = insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST;
-  const BOOL served = form && zOrderOnly && topmostChoice;
-  if (served) form->setTopmost(insertAfter == HWND_TOPMOST);
+  const BOOL served = known && zOrderOnly && topmostChoice;
+  if (served) known->SetTopmost(insertAfter == HWND_TOPMOST);
   LogCall("SetWindowPos", {window, insertAfter, x, y, cx, cy, static_cast<LONG>(flags)}, served);
   return served;
 }

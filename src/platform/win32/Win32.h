@@ -28,6 +28,11 @@ inline constexpr UINT WM_NCACTIVATE = 0x0086;
 
 inline constexpr LONG WS_SYSMENU = 0x00080000;
 
+// WM_SIZE's wParam: what kind of size change it reports.
+inline constexpr WPARAM SIZE_RESTORED = 0;
+inline constexpr WPARAM SIZE_MINIMIZED = 1;
+inline constexpr WPARAM SIZE_MAXIMIZED = 2;
+
 // The id under which a procedure can be installed; the same procedure always gets the
 // same id. Never 0: 0 means "no procedure".
 LONG AddressOf(WNDPROC procedure);

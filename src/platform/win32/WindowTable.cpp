@@ -9,7 +9,7 @@ namespace win32 {
 namespace {
 
 struct WindowRecord {
-  forms::FormImpl* form;
+  Window* window;
   LONG style;
   LONG procedure;
 };
@@ -94,18 +94,18 @@ LRESULT CallWindowProcA(LONG procedure, HWND window, UINT message, WPARAM wParam
   return result;
 }
 
-HWND RegisterWindow(forms::FormImpl* form, LONG style, WNDPROC ownProcedure) {
+HWND RegisterWindow(Window* window, LONG style, WNDPROC ownProcedure) {
   HWND handle = nextHandle;
   nextHandle += 2;
-  windows()[handle] = WindowRecord{form, style, AddressOf(ownProcedure)};
+  windows()[handle] = WindowRecord{window, style, AddressOf(ownProcedure)};
   return handle;
 }
 
 void UnregisterWindow(HWND window) { windows().erase(window); }
 
-forms::FormImpl* FormOf(HWND window) {
+Window* WindowOf(HWND window) {
   auto it = windows().find(window);
-  return it == windows().end() ? nullptr : it->second.form;
+  return it == windows().end() ? nullptr : it->second.window;
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,16 +3,15 @@
 // messages through whatever procedure each window has now.
 
 #include "platform/win32/Win32.h"
-
-namespace forms { class FormImpl; }
+#include "platform/win32/Window.h"
 
 namespace win32 {
 
 // Registers a window whose own procedure is `ownProcedure`; returns its new handle.
-HWND RegisterWindow(forms::FormImpl* form, LONG style, WNDPROC ownProcedure);
+HWND RegisterWindow(Window* window, LONG style, WNDPROC ownProcedure);
 void UnregisterWindow(HWND window);
-// The form behind a handle, or nullptr for an unknown one.
-forms::FormImpl* FormOf(HWND window);
+// The window behind a handle, or nullptr for an unknown one.
+Window* WindowOf(HWND window);
 
 // Delivers a message through the window's current procedure, synchronously.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
