@@ -17,6 +17,8 @@ struct LoadCase {
   std::vector<std::string> families;
   const char* countCaption;
 };
+// Names the case in test listings, which would otherwise show its bytes.
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.label; }
 
 class LoadSequence : public testing::TestWithParam<LoadCase> {};
 

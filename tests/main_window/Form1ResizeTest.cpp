@@ -27,10 +27,13 @@ struct DragCase {
   std::vector<Pass> passes;
   Pass final;
 };
+// Names the case in test listings, which would otherwise show its bytes.
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.label; }
 
 class LayoutOnResize : public testing::TestWithParam<DragCase> {};
 
-TEST_P(LayoutOnResize, RaisesTooSmallSizesWidthFirstThroughNestedPasses) {
+// A size below the minimum is raised, width first, through nested Resize passes.
+TEST_P(LayoutOnResize, RaisesTooSmallSizes) {
   const DragCase& c = GetParam();
   auto window = ShowMainWindow({"Alpha"});
   Form1& w = *window;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "support/Support.h"
 
@@ -147,18 +148,30 @@ TEST_F(PreviewInteractions, AKeyCodeZeroedByAHandlerIsSwallowed) {
   EXPECT_EQ(window->Text1.Text(), "ab");
 }
 
-// Shift+Tab from the list reaches the entry (the prompt and the border take no focus),
-// and the entry's GotFocus selects all of it.
+// The entry's GotFocus selects all of it, however the focus comes: by Shift+Tab from the
+// list (the prompt and the border between them take no focus), or with the window's
+// activation, where Qt's own line edit selects nothing.
 TEST_F(PreviewInteractions, FocusSelectsTheEntry) {
-  window->Text1.SetText("abc");
-  list->setFocus();
-  ASSERT_TRUE(list->hasFocus());
-  ASSERT_EQ(window->Text1.SelLength(), 0);
-  QTest::keyClick(list, Qt::Key_Tab, Qt::ShiftModifier);
-  ASSERT_TRUE(entry->hasFocus()) << "the tab order goes back from the list to the entry";
-  EXPECT_EQ(window->Text1.SelStart(), 0);
-  EXPECT_EQ(window->Text1.SelLength(), 3);
-  EXPECT_EQ(entry->selectedText(), "abc");
+  struct Route {
+    const char* what;
+    std::function<void()> go;
+  };
+  const Route routes[] = {
+      {"Shift+Tab from the list", [&] { QTest::keyClick(list, Qt::Key_Tab, Qt::ShiftModifier); }},
+      {"the window activated", [&] { entry->setFocus(Qt::ActiveWindowFocusReason); }},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.what);
+    window->Text1.SetText("abc");
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_EQ(window->Text1.SelLength(), 0);
+    route.go();
+    ASSERT_TRUE(entry->hasFocus());
+    EXPECT_EQ(window->Text1.SelStart(), 0);
+    EXPECT_EQ(window->Text1.SelLength(), 3);
+    EXPECT_EQ(entry->selectedText(), "abc");
+  }
 }
 
 TEST_F(PreviewInteractions, AClickWithNothingSelectedKeepsTheFont) {
