@@ -75,6 +75,6 @@ void Form1::Text1_GotFocus() {
 }
 
 void Form1::Text1_KeyPress(forms::Integer& KeyAscii) {
-  if (KeyAscii == 13 && Text1.Text() != "") Text2.SetText(Text1.Text());
+  if (KeyAscii == forms::KeyReturn && Text1.Text() != "") Text2.SetText(Text1.Text());
   RefreshCaption();
 }

@@ -2,14 +2,16 @@
 
 #include <QKeyEvent>
 
+#include "platform/forms/TextBox.h"
+
 namespace forms {
 
 std::optional<Integer> KeyAsciiOf(const QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Enter: return KeyReturn;
+    case Qt::Key_Backspace: return KeyBack;
+    case Qt::Key_Escape: return KeyEscape;
     case Qt::Key_Tab: return std::nullopt;  // moves the focus, as in any dialog
     default: break;
   }

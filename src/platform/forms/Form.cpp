@@ -158,7 +158,7 @@ void FormImpl::paint(const QRect& region) {
   QPainter painter(widget_.get());
   painter.setClipRect(region);
   painter_ = &painter;
-  win32::SendMessageA(hwnd_, win32::WM_NCPAINT, 1, 0);
+  win32::SendMessageA(hwnd_, win32::WM_NCPAINT, win32::NCPAINT_WHOLE_WINDOW, 0);
   win32::SendMessageA(hwnd_, win32::WM_PAINT, 0, 0);
   painter.drawImage(0, 0, frameLayer_);
   painter_ = nullptr;

@@ -9,6 +9,11 @@ namespace forms {
 
 class TextBox;
 
+// The KeyPress codes of the keys that are no characters.
+inline constexpr Integer KeyBack = 8;
+inline constexpr Integer KeyReturn = 13;
+inline constexpr Integer KeyEscape = 27;
+
 // The Font object of a text box: setting its Name chooses a font by family name.
 class FontObject {
  public:

@@ -28,6 +28,9 @@ inline constexpr UINT WM_NCACTIVATE = 0x0086;
 
 inline constexpr LONG WS_SYSMENU = 0x00080000;
 
+// WM_NCPAINT's wParam for the whole non-client area rather than a region.
+inline constexpr WPARAM NCPAINT_WHOLE_WINDOW = 1;
+
 // WM_SIZE's wParam: what kind of size change it reports.
 inline constexpr WPARAM SIZE_RESTORED = 0;
 inline constexpr WPARAM SIZE_MINIMIZED = 1;
