@@ -30,9 +30,10 @@ build() {
 }
 
 # Every sanitizer report ends the test that made it, leaks included. The suppressions
-# name only what the libraries keep for the whole process on purpose.
+# name only what the libraries keep for the whole process on purpose; they match on frames
+# inside fontconfig, built without frame pointers, so allocations are unwound the slow way.
 sanitizer_environment() {
-  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=0"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 }
