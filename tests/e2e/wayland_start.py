@@ -1,0 +1,128 @@
+"""Quillory as a native Wayland client: the built binary under a private headless weston,
+looked at through the client's own protocol trace (WAYLAND_DEBUG=1), since headless
+weston offers no outside tool to list windows.
+
+Checks that the window is created as an xdg toplevel with the caption as its title and
+the desktop id as its app id, gets a buffer on screen, and that the tool stays up.
+
+Usage: wayland_start.py <path to the built quillory> <desktop id>. Exits non-zero when a
+check fails; exits 0 with a SKIP line when weston or Qt's Wayland plugin is missing.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "Quillory V1.1----->宋体"
+WAIT = 20.0  # generous: a loaded machine may be slow; ended early by what it waits for
+STAYS_UP = 3.0
+
+
+class Failure(Exception):
+    pass
+
+
+def die_with_parent():
+    # weston and the app must not outlive this script, even when ctest kills it outright.
+    ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def wayland_plugin_installed():
+    done = subprocess.run(["/usr/lib/qt6/bin/qtpaths6", "--plugin-dir"], capture_output=True, text=True)
+    plugin_dir = done.stdout.strip() or "/usr/lib/x86_64-linux-gnu/qt6/plugins"
+    return os.path.exists(os.path.join(plugin_dir, "platforms", "libqwayland-generic.so"))
+
+
+def wait_until(accept, timeout=WAIT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if accept():
+            return True
+        time.sleep(0.1)
+    return accept()
+
+
+def stop(process):
+    if process and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def main():
+    binary, desktop_id = os.path.abspath(sys.argv[1]), sys.argv[2]
+    if not shutil.which("weston") or not wayland_plugin_installed():
+        print("SKIP: needs weston and qt6-wayland")
+        return 0
+    failures = []
+
+    def check(name, ok, detail=""):
+        print(("ok   " if ok else "FAIL ") + name + ("" if ok else f": {detail}"), flush=True)
+        if not ok:
+            failures.append(name)
+
+    with tempfile.TemporaryDirectory(prefix="quillory-wayland-") as runtime:
+        os.chmod(runtime, 0o700)
+        socket = "quillory-test"
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env["XDG_RUNTIME_DIR"] = runtime
+        weston_log = os.path.join(runtime, "weston.log")
+        app_log = os.path.join(runtime, "quillory.log")
+        weston = app = None
+        try:
+            weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                                       "--idle-time=0", "--width=1280", "--height=1024", f"--log={weston_log}"],
+                                      env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+            if not wait_until(lambda: os.path.exists(os.path.join(runtime, socket)) or weston.poll() is not None):
+                raise Failure("weston's socket never appeared")
+            if weston.poll() is not None:
+                raise Failure(f"weston exited {weston.returncode}: {open(weston_log).read()}")
+
+            app_env = dict(env, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+            with open(app_log, "wb") as log:
+                app = subprocess.Popen([binary], env=app_env, cwd=runtime, stdin=subprocess.DEVNULL,
+                                       stdout=log, stderr=log, preexec_fn=die_with_parent)
+
+            def trace():
+                with open(app_log, "rb") as log:
+                    return log.read().decode("utf-8", "replace")
+
+            # The first buffer attached and committed after the toplevel's first configure
+            # was acknowledged: the window is on screen.
+            def shown(text):
+                acked = text.find(".ack_configure(")
+                return acked >= 0 and re.search(r"wl_surface@\d+\.attach\(wl_buffer@\d+", text[acked:]) is not None
+
+            wait_until(lambda: shown(trace()) or app.poll() is not None)
+            text = trace()
+            titles = re.findall(r'xdg_toplevel@\d+\.set_title\("([^"]*)"\)', text)
+            app_ids = re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', text)
+            check("an xdg toplevel is created", "xdg_wm_base@" in text and ".get_toplevel(" in text,
+                  "no get_toplevel in the trace")
+            check("its title is the caption", titles[-1:] == [TITLE], f"titles {titles}")
+            check("its app id is the desktop id", app_ids[-1:] == [desktop_id], f"app ids {app_ids}")
+            check("the window gets a buffer on screen", shown(text), "no buffer after the configure")
+            time.sleep(STAYS_UP)
+            check("the tool stays up", app.poll() is None,
+                  f"exited with {app.returncode}: " + "\n".join(
+                      line for line in trace().splitlines() if not line.startswith("[")))
+        except Failure as failure:
+            check("setup", False, str(failure))
+        finally:
+            stop(app)
+            stop(weston)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
