@@ -10,6 +10,7 @@ import configparser
 import gzip
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -152,6 +153,27 @@ def main():
         check("AppStream validates", metainfo_validates)
         check("AppStream names the desktop entry", metainfo_names_the_entry)
         check("man page renders", man_page_renders)
+
+        # The .deb: the same tree, with the run-time needs the binary does not link.
+        def deb_package():
+            if not shutil.which("dpkg-shlibdeps"):
+                print("SKIP .deb: needs dpkg-shlibdeps (dpkg-dev)")
+                return
+            out = os.path.join(destdir, "deb")
+            run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out])
+            debs = [os.path.join(out, f) for f in os.listdir(out) if f.endswith(".deb")]
+            if len(debs) != 1 or not os.path.basename(debs[0]).startswith(f"quillory_{version}-"):
+                raise Failure(f"packages made: {debs}")
+            depends = run(["dpkg-deb", "-f", debs[0], "Depends"]).stdout
+            for needed in ("libqt6widgets6", "libfontconfig1", "qt6-translations-l10n", "fonts-arphic-uming"):
+                if needed not in depends:
+                    raise Failure(f"Depends lacks {needed}: {depends}")
+            listed = run(["dpkg-deb", "-c", debs[0]]).stdout
+            for path in expected:
+                if "." + path[len(destdir):] not in listed:
+                    raise Failure(f"{path[len(destdir):]} not in the package")
+
+        check(".deb package", deb_package)
     return 1 if failures else 0
 
 

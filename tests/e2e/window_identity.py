@@ -1,14 +1,20 @@
-"""Quillory as a native Wayland client: the built binary under a private headless weston,
-looked at through the client's own protocol trace (WAYLAND_DEBUG=1), since headless
-weston offers no outside tool to list windows.
+"""The window as a desktop finds it, on both display systems.
 
-Checks that the window is created as an xdg toplevel with the caption as its title and
-the desktop id as its app id, gets a buffer on screen, and that the tool stays up.
+wayland: the built binary as a native Wayland client of a private headless weston,
+looked at through the client's own protocol trace (WAYLAND_DEBUG=client), since headless
+weston offers no outside tool to list windows. The window is created as an xdg toplevel
+with the caption as its title and the desktop id as its app id, gets a buffer on screen,
+and the tool stays up.
 
-Usage: wayland_start.py <path to the built quillory> <desktop id>. Exits non-zero when a
-check fails; exits 0 with a SKIP line when weston or Qt's Wayland plugin is missing.
+x11: the built binary in a private Xvfb. WM_CLASS names the class that the desktop
+entry's StartupWMClass gives, and the window offers its icon at every size a desktop asks for.
+
+Usage: window_identity.py wayland|x11 <path to the built quillory> <desktop entry>.
+Exits non-zero when a check fails; exits 0 with a SKIP line when the machine lacks weston,
+Qt's Wayland plugin or Xvfb.
 """
 
+import configparser
 import ctypes
 import os
 import re
@@ -58,17 +64,27 @@ def stop(process):
             process.wait()
 
 
-def main():
-    binary, desktop_id = os.path.abspath(sys.argv[1]), sys.argv[2]
+failures = []
+
+
+def check(name, ok, detail=""):
+    print(("ok   " if ok else "FAIL ") + name + ("" if ok else f": {detail}"), flush=True)
+    if not ok:
+        failures.append(name)
+
+
+def desktop_entry(path):
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.optionxform = str
+    parser.read(path, encoding="utf-8")
+    return parser["Desktop Entry"]
+
+
+def wayland(binary, entry_path):
+    desktop_id = os.path.splitext(os.path.basename(entry_path))[0]
     if not shutil.which("weston") or not wayland_plugin_installed():
         print("SKIP: needs weston and qt6-wayland")
-        return 0
-    failures = []
-
-    def check(name, ok, detail=""):
-        print(("ok   " if ok else "FAIL ") + name + ("" if ok else f": {detail}"), flush=True)
-        if not ok:
-            failures.append(name)
+        return
 
     with tempfile.TemporaryDirectory(prefix="quillory-wayland-") as runtime:
         os.chmod(runtime, 0o700)
@@ -121,6 +137,52 @@ def main():
         finally:
             stop(app)
             stop(weston)
+
+
+def x11(binary, entry_path):
+    if not shutil.which("Xvfb") or not shutil.which("xprop") or not shutil.which("xdotool"):
+        print("SKIP: needs Xvfb, xprop and xdotool")
+        return
+    wm_class = desktop_entry(entry_path)["StartupWMClass"]
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    xvfb = app = None
+    try:
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp"], pass_fds=(write_end,), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            env["DISPLAY"] = ":" + numbers.readline().strip()
+        app = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        windows = []
+
+        def found():
+            done = subprocess.run(["xdotool", "search", "--name", "^Quillory V"], env=env,
+                                  capture_output=True, text=True)
+            windows[:] = done.stdout.split()
+            return bool(windows) or app.poll() is not None
+
+        if not wait_until(found) or not windows:
+            raise Failure("no window appeared")
+        props = subprocess.run(["xprop", "-len", "4000000", "-id", windows[0], "WM_CLASS", "_NET_WM_ICON"], env=env,
+                               capture_output=True, text=True).stdout
+        classes = re.search(r'WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)"', props)
+        check("WM_CLASS is the entry's StartupWMClass", classes is not None and classes.group(2) == wm_class,
+              f"WM_CLASS {classes.groups() if classes else None}, StartupWMClass={wm_class}")
+        sizes = {int(size) for size in re.findall(r"Icon \((\d+) x \1\)", props)}
+        check("the window's icon at 16, 32, 48, 64 and 256", {16, 32, 48, 64, 256} <= sizes, f"sizes {sorted(sizes)}")
+    except Failure as failure:
+        check("setup", False, str(failure))
+    finally:
+        stop(app)
+        stop(xvfb)
+
+
+def main():
+    mode, binary, entry_path = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+    {"wayland": wayland, "x11": x11}[mode](binary, entry_path)
     return 1 if failures else 0
 
 
