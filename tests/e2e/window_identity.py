@@ -15,15 +15,16 @@ Qt's Wayland plugin or Xvfb.
 """
 
 import configparser
-import ctypes
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.dont_write_bytecode = True  # importing e2e must leave no __pycache__ in the source tree
+from e2e import die_with_parent, stop_process  # noqa: E402  the same child handling as the X11 end-to-end test
 
 TITLE = "Quillory V1.1----->宋体"
 WAIT = 20.0  # generous: a loaded machine may be slow; ended early by what it waits for
@@ -32,11 +33,6 @@ STAYS_UP = 3.0
 
 class Failure(Exception):
     pass
-
-
-def die_with_parent():
-    # weston and the app must not outlive this script, even when ctest kills it outright.
-    ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
 def wayland_plugin_installed():
@@ -52,16 +48,6 @@ def wait_until(accept, timeout=WAIT):
             return True
         time.sleep(0.1)
     return accept()
-
-
-def stop(process):
-    if process and process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 failures = []
@@ -135,8 +121,8 @@ def wayland(binary, entry_path):
         except Failure as failure:
             check("setup", False, str(failure))
         finally:
-            stop(app)
-            stop(weston)
+            stop_process(app)
+            stop_process(weston)
 
 
 def x11(binary, entry_path):
@@ -176,8 +162,8 @@ def x11(binary, entry_path):
     except Failure as failure:
         check("setup", False, str(failure))
     finally:
-        stop(app)
-        stop(xvfb)
+        stop_process(app)
+        stop_process(xvfb)
 
 
 def main():
