@@ -1,7 +1,6 @@
 #include "platform/forms/Application.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QStringList>
 #include <QTranslator>
 #include <cstdio>
