@@ -6,10 +6,11 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QWidget>
 
 #include "platform/forms/Form.h"
-#include "platform/forms/FormImpl.h"
-#include "platform/forms/FormWidget.h"
+#include "support/BareForm.h"
+#include "support/Support.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ void ExpectDrawnAt(const QIcon& icon, int size) {
 }
 
 TEST(FormIcon, TheWindowCarriesEverySize) {
-  forms::Form form(forms::FormDesign{.name = "Iconic", .clientWidth = 3000, .clientHeight = 2000,
-                                     .backColor = 0xE0E0E0, .foreColor = 0, .borderStyle = 2, .controls = {}});
-  const QIcon icon = form.impl().widget->windowIcon();
+  forms::Form form(BareDesign());
+  const QIcon icon = WindowOf(form)->windowIcon();
   for (int size : {16, 32, 48, 64, 256}) ExpectDrawnAt(icon, size);
 }
 

@@ -8,6 +8,7 @@ namespace forms {
 struct App {
   static Integer Major();
   static Integer Minor();
+  static Integer Revision();
 };
 
 }  // namespace forms
