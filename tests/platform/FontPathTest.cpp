@@ -423,6 +423,8 @@ TEST(ChangedFontFile, CutShortWhileShownTheToolLivesAndDrawsMoreText) {
     SCOPED_TRACE(c.what);
     QFile::remove(file);
     ASSERT_TRUE(QFile::copy(source, file));
+    // A user's font (the tests may run as root, whose own fonts are not copied).
+    QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteGroup | QFile::WriteOther);
     ASSERT_TRUE(pick(*window, FontFixture::kZeta));
     entry->setText(QStringLiteral("ab"));
     QTest::keyClick(entry, Qt::Key_Return);

@@ -1,5 +1,7 @@
 #include "platform/fonts/QtFontSet.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/fonts/FontFileCopy.h"
@@ -61,6 +63,20 @@ bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime, const 
   return pick(std::move(next));
 }
 
+namespace {
+
+// Whether someone other than root may write the file in place (a user copying a new
+// version of a font over the old one). Root-owned fonts change by package managers,
+// which put a new file in the old one's place; copying them (20 MB for a CJK family)
+// would cost every pick.
+// FIXME: a root-owned file written over in place by root is still read through a mapping.
+bool mayBeWrittenOver(const char* file) {
+  struct stat st{};
+  return stat(file, &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+}  // namespace
+
 bool QtFontSet::pick(std::vector<FcPattern*> faces) {
   std::vector<std::unique_ptr<FontFileCopy>> copies;
   std::vector<FcPattern*> picked;
@@ -69,16 +85,22 @@ bool QtFontSet::pick(std::vector<FcPattern*> faces) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) continue;
     const char* source = reinterpret_cast<const char*>(file);
-    auto copy = std::find_if(copies.begin(), copies.end(), [&](const auto& c) { return c->Source() == source; });
-    if (copy == copies.end()) {
-      std::unique_ptr<FontFileCopy> made = FontFileCopy::Of(source);
-      if (!made) continue;  // the file is gone: Qt falls back as for a family it lacks
-      copy = copies.insert(copies.end(), std::move(made));
-    }
     FcPattern* given = FcPatternDuplicate(face);
-    for (const char* object : {FC_FAMILY, FC_FAMILYLANG, FC_FILE}) FcPatternDel(given, object);
+    for (const char* object : {FC_FAMILY, FC_FAMILYLANG}) FcPatternDel(given, object);
     FcPatternAddString(given, FC_FAMILY, reinterpret_cast<const FcChar8*>(pickedFamily_.c_str()));
-    FcPatternAddString(given, FC_FILE, reinterpret_cast<const FcChar8*>((*copy)->Path().c_str()));
+    if (mayBeWrittenOver(source)) {
+      auto copy = std::find_if(copies.begin(), copies.end(), [&](const auto& c) { return c->Source() == source; });
+      if (copy == copies.end()) {
+        std::unique_ptr<FontFileCopy> made = FontFileCopy::Of(source);
+        if (!made) {  // the file is gone: Qt falls back as for a family it lacks
+          FcPatternDestroy(given);
+          continue;
+        }
+        copy = copies.insert(copies.end(), std::move(made));
+      }
+      FcPatternDel(given, FC_FILE);
+      FcPatternAddString(given, FC_FILE, reinterpret_cast<const FcChar8*>((*copy)->Path().c_str()));
+    }
     picked.push_back(given);
   }
   pickedFrom_ = std::move(faces);
