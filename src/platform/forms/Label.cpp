@@ -9,6 +9,11 @@ namespace forms {
 Label::Label(ControlImplPtr impl) : Control(std::move(impl)) {}
 Label::~Label() = default;
 String Label::Caption() const { return static_cast<QLabel*>(impl().widget.data())->text().toStdString(); }
-void Label::SetCaption(const String& value) { static_cast<QLabel*>(impl().widget.data())->setText(QString::fromStdString(value)); }
+void Label::SetCaption(const String& value) {
+  const QString text = QString::fromStdString(value);
+  static_cast<QLabel*>(impl().widget.data())->setText(text);
+  for (QWidget* described : impl().describes)
+    if (described) described->setAccessibleDescription(text);
+}
 
 }  // namespace forms

@@ -1,0 +1,24 @@
+#pragma once
+// Contrast between two colours as WCAG measures it, and the choice of a text colour
+// that stays readable on a given background. Plain values, no toolkit.
+
+#include <cstdint>
+
+namespace forms {
+
+// An opaque colour as 0xRRGGBB.
+using Rgb = std::uint32_t;
+
+// WCAG's relative luminance, 0 for black to 1 for white.
+double RelativeLuminance(Rgb colour);
+// (lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white.
+double ContrastRatio(Rgb a, Rgb b);
+
+// WCAG's threshold for body text.
+inline constexpr double kReadableContrast = 4.5;
+
+// `preferred` when it has at least kReadableContrast against `background`; otherwise
+// black or white, whichever stands out more from it.
+Rgb ReadableOn(Rgb background, Rgb preferred);
+
+}  // namespace forms
