@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QString>
 
 #include "platform/forms/Control.h"
 #include "platform/forms/ControlImpl.h"
@@ -44,11 +45,22 @@ void DescribeControls(const std::vector<std::unique_ptr<Control>>& controls) {
     if (auto* label = qobject_cast<QLabel*>(widget); label && !d.labelFor.empty())
       if (Control* target = Named(controls, d.labelFor)) label->setBuddy(target->impl().widget);
     if (Control* label = d.describedBy.empty() ? nullptr : Named(controls, d.describedBy)) {
-      if (auto* text = qobject_cast<QLabel*>(label->impl().widget.data())) {
-        widget->setAccessibleDescription(text->text());
-        label->impl().describes.push_back(widget);
-      }
+      label->impl().describes.push_back(widget);
+      DescribedByChanged(label->impl());
     }
+  }
+}
+
+void DescribedByChanged(const ControlImpl& label) {
+  auto* caption = qobject_cast<QLabel*>(label.widget.data());
+  if (!caption) return;
+  for (QWidget* described : label.describes) {
+    if (!described) continue;
+    // Qt's list view tells assistive technology nothing of its tooltip, and its
+    // description is all a reader hears besides the name: the hint goes after the label.
+    QString text = caption->text();
+    if (!described->toolTip().isEmpty()) text += QStringLiteral("。") + described->toolTip();
+    described->setAccessibleDescription(text);
   }
 }
 

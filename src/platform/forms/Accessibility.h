@@ -8,6 +8,7 @@
 namespace forms {
 
 class Control;
+struct ControlImpl;
 
 // The top level of every form is a frame (a window, not a filler). Once per process,
 // before the first form is built.
@@ -16,5 +17,8 @@ void ExposeFormsAsFrames();
 // Ties prompts to the controls they name, and gives names and descriptions from the
 // design; the controls are those of one form, all built.
 void DescribeControls(const std::vector<std::unique_ptr<Control>>& controls);
+
+// A label's caption changed: the controls it describes follow.
+void DescribedByChanged(const ControlImpl& label);
 
 }  // namespace forms

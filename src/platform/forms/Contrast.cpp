@@ -25,8 +25,8 @@ double ContrastRatio(Rgb a, Rgb b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-Rgb ReadableOn(Rgb background, Rgb preferred) {
-  if (ContrastRatio(background, preferred) >= kReadableContrast) return preferred;
+Rgb ReadableOn(Rgb background, Rgb preferred, double minimum) {
+  if (ContrastRatio(background, preferred) >= minimum) return preferred;
   return ContrastRatio(background, kBlack) >= ContrastRatio(background, kWhite) ? kBlack : kWhite;
 }
 

@@ -16,9 +16,13 @@ double ContrastRatio(Rgb a, Rgb b);
 
 // WCAG's threshold for body text.
 inline constexpr double kReadableContrast = 4.5;
+// WCAG's threshold for large text and for the parts of a control. The selections of
+// common light themes (white on a mid blue, about 3.7:1) meet it but not the one above:
+// held to this one, they keep their look.
+inline constexpr double kSelectionContrast = 3.0;
 
-// `preferred` when it has at least kReadableContrast against `background`; otherwise
+// `preferred` when it has at least `minimum` contrast against `background`; otherwise
 // black or white, whichever stands out more from it.
-Rgb ReadableOn(Rgb background, Rgb preferred);
+Rgb ReadableOn(Rgb background, Rgb preferred, double minimum = kReadableContrast);
 
 }  // namespace forms

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/forms/Accessibility.h"
 #include "platform/forms/ControlImpl.h"
 
 namespace forms {
@@ -10,10 +11,8 @@ Label::Label(ControlImplPtr impl) : Control(std::move(impl)) {}
 Label::~Label() = default;
 String Label::Caption() const { return static_cast<QLabel*>(impl().widget.data())->text().toStdString(); }
 void Label::SetCaption(const String& value) {
-  const QString text = QString::fromStdString(value);
-  static_cast<QLabel*>(impl().widget.data())->setText(text);
-  for (QWidget* described : impl().describes)
-    if (described) described->setAccessibleDescription(text);
+  static_cast<QLabel*>(impl().widget.data())->setText(QString::fromStdString(value));
+  DescribedByChanged(impl());
 }
 
 }  // namespace forms

@@ -9,8 +9,8 @@
 namespace forms {
 namespace {
 
-QColor Readable(const QColor& background, const QColor& preferred) {
-  return QColor::fromRgb(ReadableOn(background.rgb() & 0xFFFFFF, preferred.rgb() & 0xFFFFFF));
+QColor Readable(const QColor& background, const QColor& preferred, double minimum) {
+  return QColor::fromRgb(ReadableOn(background.rgb() & 0xFFFFFF, preferred.rgb() & 0xFFFFFF, minimum));
 }
 
 }  // namespace
@@ -35,9 +35,10 @@ void ReadableText::apply() {
   const QPalette theme = widget_->parentWidget() ? widget_->parentWidget()->palette() : QApplication::palette(widget_);
   QPalette palette = widget_->palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    palette.setColor(group, textRole_, Readable(background_, theme.color(group, textRole_)));
+    palette.setColor(group, textRole_, Readable(background_, theme.color(group, textRole_), kReadableContrast));
     palette.setColor(group, QPalette::HighlightedText,
-                     Readable(theme.color(group, QPalette::Highlight), theme.color(group, QPalette::HighlightedText)));
+                     Readable(theme.color(group, QPalette::Highlight), theme.color(group, QPalette::HighlightedText),
+                              kSelectionContrast));
   }
   // Setting an equal palette would still mark its roles as set; and a set palette sends
   // PaletteChange back here.
