@@ -5,54 +5,18 @@ Usage: atspi.py <path to the built quillory>, inside a session bus of its own (r
 starts one with dbus-run-session). Exits non-zero when any named check fails.
 """
 
-import ctypes
 import os
-import select
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-import pyatspi
+sys.dont_write_bytecode = True  # importing e2e must leave no __pycache__ in the source tree
+import pyatspi  # noqa: E402
+from e2e import Failure, Session, die_with_parent, stop_process  # noqa: E402  the X11 test's Xvfb and child handling
 
 CAPTION = "Quillory V1.1----->宋体"
 WAIT = 20.0  # generous, ended early by what it waits for: a loaded machine may be slow
-
-
-class Failure(Exception):
-    pass
-
-
-def die_with_parent():
-    # Nothing started here may outlive the script, even when ctest kills it outright.
-    ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-
-
-def start(command, env, log):
-    return subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                            preexec_fn=die_with_parent)
-
-
-def start_xvfb(env, log):
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp", "-noreset"],
-                            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                            preexec_fn=die_with_parent, env=env)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + WAIT
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        if select.select([read_end], [], [], 0.5)[0]:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-    os.close(read_end)
-    if not number.strip().isdigit():
-        raise Failure("Xvfb did not start")
-    return xvfb, ":" + number.strip().decode()
 
 
 def walk(node, depth=0):
@@ -96,23 +60,20 @@ def main():
         return 2
     failed = 0
     with tempfile.TemporaryDirectory(prefix="quillory-atspi-") as workdir:
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR")}
-        runtime = os.path.join(workdir, "runtime")
-        os.mkdir(runtime, 0o700)
-        env["XDG_RUNTIME_DIR"] = runtime
-        processes = []
-        log = open(os.path.join(workdir, "log"), "wb")
+        session = Session(binary, workdir)
+        bus = None
         try:
-            xvfb, display = start_xvfb(env, log)
-            processes.append(xvfb)
-            env["DISPLAY"] = display
-            os.environ["DISPLAY"] = display
-            # The accessibility bus, as a desktop session starts it.
-            processes.append(start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env, log))
-            app_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            app = start([binary], app_env, log)
-            processes.append(app)
+            session.start_xvfb()
+            # The accessibility bus, as a desktop session starts it; pyatspi finds it
+            # through the session bus or the X root window.
+            os.environ["DISPLAY"] = session.display
+            with open(os.path.join(workdir, "bus.log"), "wb") as log:
+                bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                       env=session.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                       preexec_fn=die_with_parent)
+            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+            session.start_app()
+            app = session.app
 
             frame = find_frame(app.pid)
             nodes = list(walk(frame))
@@ -165,18 +126,10 @@ def main():
                     print(f"FAIL {name}: {type(error).__name__}: {error}", flush=True)
         except Failure as error:
             failed += 1
-            log.flush()
-            print(f"FAIL {error}\n--- log ---\n" + open(os.path.join(workdir, "log"), errors="replace").read(),
-                  flush=True)
+            print(f"FAIL {error}; the app said: {Session.read(session.app_log)}", flush=True)
         finally:
-            for process in reversed(processes):
-                if process.poll() is None:
-                    process.terminate()
-                    try:
-                        process.wait(5)
-                    except subprocess.TimeoutExpired:
-                        process.kill()
-            log.close()
+            session.stop()
+            stop_process(bus)
     return 1 if failed else 0
 
 
