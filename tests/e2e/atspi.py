@@ -6,14 +6,13 @@ starts one with dbus-run-session). Exits non-zero when any named check fails.
 """
 
 import os
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.dont_write_bytecode = True  # importing e2e must leave no __pycache__ in the source tree
 import pyatspi  # noqa: E402
-from e2e import Failure, Session, die_with_parent, stop_process  # noqa: E402  the X11 test's Xvfb and child handling
+from e2e import Failure, Session  # noqa: E402  the X11 test's Xvfb and its child processes
 
 CAPTION = "Quillory V1.1----->宋体"
 WAIT = 20.0  # generous, ended early by what it waits for: a loaded machine may be slow
@@ -61,16 +60,10 @@ def main():
     failed = 0
     with tempfile.TemporaryDirectory(prefix="quillory-atspi-") as workdir:
         session = Session(binary, workdir)
-        bus = None
         try:
             session.start_xvfb()
-            # The accessibility bus, as a desktop session starts it; pyatspi finds it
-            # through the session bus or the X root window.
-            os.environ["DISPLAY"] = session.display
-            with open(os.path.join(workdir, "bus.log"), "wb") as log:
-                bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                       env=session.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                       preexec_fn=die_with_parent)
+            # The accessibility bus comes up on the first request for it, by D-Bus
+            # activation on the private session bus, as in a desktop session.
             session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             session.start_app()
             app = session.app
@@ -129,7 +122,6 @@ def main():
             print(f"FAIL {error}; the app said: {Session.read(session.app_log)}", flush=True)
         finally:
             session.stop()
-            stop_process(bus)
     return 1 if failed else 0
 
 
