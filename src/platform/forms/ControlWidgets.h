@@ -75,9 +75,11 @@ class ListWidget : public QListView {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void flush();
+  bool focusArriving_ = false;
   QStringListModel* model_;
   QStringList pending_;
   std::vector<String> items_;
