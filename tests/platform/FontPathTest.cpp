@@ -351,7 +351,8 @@ bool pick(Form1& window, const std::string& name) {
   return false;
 }
 
-TEST(HostileNames, EachPickDrawsItsOwnFacesAndTheCaptionHoldsTheNameVerbatim) {
+// Each pick draws its own faces, and the caption holds the name verbatim.
+TEST(HostileNames, EachPickDrawsItsOwnFaces) {
   const auto catalog = FontFixture::Hostile().Catalog();
   ASSERT_TRUE(catalog);
   forms::fonts::UseCatalog(catalog);
@@ -396,7 +397,7 @@ TEST(HostileNames, EachPickDrawsItsOwnFacesAndTheCaptionHoldsTheNameVerbatim) {
 // A face's file is cut short while the family is shown (a new version copied over it):
 // the preview goes on drawing the faces as they were when picked, and a pick of the
 // family again reads the file as it is then.
-TEST(ChangedFontFile, CutShortWhileShownTheToolLivesAndDrawsMoreText) {
+TEST(ChangedFontFile, CutShortWhileShown) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString source = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).dir().filePath(QStringLiteral("zeta-regular.ttf"));
