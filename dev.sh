@@ -11,7 +11,8 @@ packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-
           libgtest-dev fonts-arphic-uming fonts-dejavu-core librsvg2-bin qt6-translations-l10n
           qt6-wayland)
 test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools
-               weston desktop-file-utils appstream groff-base dpkg-dev)
+               weston desktop-file-utils appstream groff-base dpkg-dev python3-pyatspi at-spi2-core
+               dbus-daemon)
 bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool)
 
 install_missing() {
@@ -58,7 +59,7 @@ case "${1:-}" in
     # (the end-to-end test looks at the plain binary from outside).
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_SANITIZE=ON \
       -DQUILLORY_WERROR="${QUILLORY_WERROR:-OFF}" >/dev/null
-    cmake --build build-asan -j"$(nproc)" --target platform_tests main_window_tests frame_tests
+    cmake --build build-asan -j"$(nproc)" --target unit_tests
     sanitizer_environment
     cd build-asan && ctest --output-on-failure -j"$(nproc)" -L unit
     ;;

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/forms/Accessibility.h"
 #include "platform/forms/BgrColour.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/Controls.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/FormWidget.h"
 #include "platform/forms/Twips.h"
+#include "platform/forms/WindowMenu.h"
 #include "platform/win32/WindowTable.h"
 
 namespace forms {
@@ -65,6 +67,7 @@ QToolButton* captionButton(QWidget* parent, QStyle::StandardPixmap pixmap, const
 
 FormImpl::FormImpl(Form& owner, FormDesign design)
     : owner_(owner), design_(std::move(design)), widget_(std::make_unique<FormWidget>(*this)) {
+  ExposeFormsAsFrames();
   QWidget* w = widget_.get();
   w->setObjectName(QString::fromStdString(design_.name));
   w->setWindowIcon(FormIcon());
@@ -78,6 +81,9 @@ FormImpl::FormImpl(Form& owner, FormDesign design)
   QObject::connect(maximizeButton_, &QToolButton::clicked, w,
                    [w] { w->isMaximized() ? w->showNormal() : w->showMaximized(); });
   QObject::connect(closeButton_, &QToolButton::clicked, w, &QWidget::close);
+  windowMenu_ = new WindowMenu(
+      w, [this] { return (win32::StyleOf(hwnd_) & win32::WS_SYSMENU) != 0; },
+      [this] { return widget_->mapToGlobal(iconRect().bottomLeft() + QPoint(0, 1)); });
 
   widthTwips_ = design_.clientWidth + ToTwips(2 * borderPx());
   heightTwips_ = design_.clientHeight + ToTwips(topPx() + borderPx());
@@ -86,6 +92,7 @@ FormImpl::FormImpl(Form& owner, FormDesign design)
 
   controls_.reserve(design_.controls.size());
   for (const ControlDesign& entry : design_.controls) controls_.push_back(CreateControl(*this, entry));
+  DescribeControls(controls_);
 
   // Tab order follows the design's tab indexes, whatever order the controls were built in.
   std::vector<Control*> byTab;
@@ -117,6 +124,11 @@ QRect FormImpl::clientRect() const {
                std::max(0, widget_->height() - topPx() - borderPx()));
 }
 
+QRect FormImpl::iconRect() const {
+  const int barHeight = topPx() - borderPx() - 1;
+  return QRect(borderPx() + 2, borderPx() + (barHeight - 16) / 2, 16, 16);
+}
+
 void FormImpl::layoutNonClient() {
   if (!closeButton_) return;  // a state change while the widget is being built
   client_->setGeometry(clientRect());
@@ -143,8 +155,7 @@ void FormImpl::sizeChanged(SizeDispatch when) {
   const bool resized = size != lastDispatched_;
   lastDispatched_ = size;
   if (resized) {
-    frameLayer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    frameLayer_.fill(Qt::transparent);
+    resetFrameLayer();
     layoutNonClient();
   }
   const win32::WPARAM kind = widget_->isMinimized()   ? win32::SIZE_MINIMIZED
@@ -154,7 +165,18 @@ void FormImpl::sizeChanged(SizeDispatch when) {
   win32::SendMessageA(hwnd_, win32::WM_SIZE, kind, packed);
 }
 
+void FormImpl::resetFrameLayer() {
+  // Device pixels, so that the rings can be laid on whole ones (see FrameRect); the
+  // size is the window's own on its device, rounded as Qt rounds it.
+  const qreal ratio = widget_->devicePixelRatioF();
+  frameLayer_ = QImage(widget_->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  frameLayer_.setDevicePixelRatio(ratio);
+  frameLayer_.fill(Qt::transparent);
+}
+
 void FormImpl::paint(const QRect& region) {
+  // A window moved to a screen of another scale paints everything afresh, the frame too.
+  if (frameLayer_.devicePixelRatio() != widget_->devicePixelRatioF()) resetFrameLayer();
   QPainter painter(widget_.get());
   painter.setClipRect(region);
   painter_ = &painter;
@@ -181,7 +203,7 @@ void FormImpl::paintNonClient() {
   const QRect bar(borderPx(), borderPx(), outer.width() - 2 * borderPx(), topPx() - borderPx() - 1);
   const bool active = widget_->isActiveWindow();
   p.fillRect(bar, active ? QColor(0xC8, 0xC8, 0xC8) : QColor(0xD8, 0xD8, 0xD8));
-  p.drawPixmap(bar.left() + 2, bar.top() + (bar.height() - 16) / 2, widget_->windowIcon().pixmap(16, 16));
+  p.drawPixmap(iconRect().topLeft(), widget_->windowIcon().pixmap(16, 16));
   const int textLeft = bar.left() + 22;
   const int textRight = minimizeButton_->geometry().left() - 4;
   QRect textRect(textLeft, bar.top(), std::max(0, textRight - textLeft), bar.height());
@@ -228,7 +250,9 @@ void FormImpl::raiseResize() {
 
 void FormImpl::setCaption(const String& value) {
   caption_ = value;
-  widget_->setWindowTitle(QString::fromStdString(value));
+  // Qt reads "[*]" in a title as the place of its modified mark and drops it; "[*][*]"
+  // shows one "[*]".
+  widget_->setWindowTitle(QString::fromStdString(value).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
   widget_->update(0, 0, widget_->width(), topPx());
 }
 

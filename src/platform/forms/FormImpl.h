@@ -21,6 +21,7 @@ namespace forms {
 
 class Control;
 class Form;
+class WindowMenu;
 
 // Which window messages the run time sends when the size may have changed.
 enum class SizeDispatch { IfChanged, Always };
@@ -63,6 +64,7 @@ class FormImpl : public win32::Window {
   int borderPx() const;
   int topPx() const;
   QRect clientRect() const;  // in window pixels
+  QRect iconRect() const;  // the caption bar's icon, in window pixels
 
   // Called for every size Qt reports; sends WM_SIZE unless that size was sent already.
   void sizeChanged(SizeDispatch when);
@@ -77,15 +79,19 @@ class FormImpl : public win32::Window {
   void paintClient();
   void paint(const QRect& region);  // the widget's paintEvent
 
-  // What the window calls see of the form.
+  // What the window calls see of the form. The frame layer holds device pixels.
   QRect OuterRect() const override;
+  int BorderWidth() const override { return borderPx(); }
   QImage& FrameLayer() override { return frameLayer_; }
   const QImage& FrameLayer() const { return frameLayer_; }
   void FrameLayerChanged(const QRect& rect) override;
   void SetTopmost(bool on) override;
 
+  WindowMenu* windowMenu() { return windowMenu_; }
+
  private:
   bool painting() const { return painter_ != nullptr; }
+  void resetFrameLayer();
 
   Form& owner_;
   FormDesign design_;
@@ -95,6 +101,7 @@ class FormImpl : public win32::Window {
   QToolButton* minimizeButton_ = nullptr;  // the caption buttons, owned by widget_
   QToolButton* maximizeButton_ = nullptr;
   QToolButton* closeButton_ = nullptr;
+  WindowMenu* windowMenu_ = nullptr;  // owned by widget_
   std::vector<std::unique_ptr<Control>> controls_;
   QPointer<QWidget> firstInTabOrder_;  // the first control that takes the focus
   win32::HWND hwnd_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/forms/Accessibility.h"
 #include "platform/forms/ControlImpl.h"
 
 namespace forms {
@@ -13,6 +14,9 @@ QLabel* labelOf(const ControlImpl& impl) { return static_cast<QLabel*>(impl.widg
 Label::Label(ControlImplPtr impl) : Control(std::move(impl)) {}
 Label::~Label() = default;
 String Label::Caption() const { return labelOf(impl())->text().toStdString(); }
-void Label::SetCaption(const String& value) { labelOf(impl())->setText(QString::fromStdString(value)); }
+void Label::SetCaption(const String& value) {
+  labelOf(impl())->setText(QString::fromStdString(value));
+  DescribedByChanged(impl());
+}
 
 }  // namespace forms

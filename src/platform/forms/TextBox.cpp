@@ -50,8 +50,8 @@ void TextBox::SetText(const String& value) {
   const QString text = QString::fromStdString(value);
   // The entry covers its text on every change, typed or set (see buildWidget).
   if (auto* line = lineOf(impl())) return line->setText(text);
-  fonts::Cover(text);
   QPlainTextEdit* box = boxOf(impl());
+  if (fonts::Cover(text)) TakeNewFaces(*box);
   box->setWordWrapMode(LongestUnbrokenRun(text) > kLongestWordWrappedRun ? QTextOption::WrapAnywhere
                                                                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
   box->setPlainText(text);
@@ -98,7 +98,7 @@ String TextBox::FontName() const { return impl().fontName; }
 void FontObject::SetName(const String& name) {
   if (name.empty()) return;
   ControlImpl& impl = owner_.impl();
-  impl.widget->setFont(fonts::WithFamily(impl.widget->font(), QString::fromStdString(name)));
+  impl.widget->setFont(fonts::WithFamily(impl.widget->font(), name));
   impl.fontName = name;
 }
 

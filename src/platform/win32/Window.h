@@ -13,7 +13,10 @@ class Window {
 
   // The whole window, caption bar and border included, in screen pixels.
   virtual QRect OuterRect() const = 0;
-  // An image of the whole window drawn over the window's own painting, in logical pixels.
+  // The width of the border along each edge, in units (logical pixels).
+  virtual int BorderWidth() const = 0;
+  // An image of the whole window drawn over the window's own painting, in device pixels
+  // (its device pixel ratio says how many to a unit).
   virtual QImage& FrameLayer() = 0;
   // Drawing on the layer outside a paint schedules a repaint of what changed.
   virtual void FrameLayerChanged(const QRect& rect) = 0;

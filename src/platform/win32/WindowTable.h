@@ -13,6 +13,10 @@ void UnregisterWindow(HWND window);
 // The window behind a handle, or nullptr for an unknown one.
 Window* WindowOf(HWND window);
 
+// The window's style as the run time itself reads it: not one of the application's
+// calls, so it stays out of a call log. 0 for an unknown window.
+LONG StyleOf(HWND window);
+
 // Delivers a message through the window's current procedure, synchronously.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
