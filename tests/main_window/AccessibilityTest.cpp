@@ -38,7 +38,9 @@ TEST(Accessibility, AFrameNamedByItsCaptionWithNamedControls) {
     ASSERT_TRUE(i);
     EXPECT_EQ(i->role(), c.role);
     EXPECT_EQ(i->text(QAccessible::Name).toStdString(), c.name);
-    if (!c.description.empty()) EXPECT_EQ(i->text(QAccessible::Description).toStdString(), c.description);
+    if (!c.description.empty()) {
+      EXPECT_EQ(i->text(QAccessible::Description).toStdString(), c.description);
+    }
   }
 }
 

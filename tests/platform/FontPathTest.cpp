@@ -257,7 +257,7 @@ TEST_F(FixtureFonts, TypedScriptGetsItsFace) {
     // out again.
     const QString first = c.text.left(c.text.front().isHighSurrogate() ? 2 : 1);
     const QString typedText = QStringLiteral("ab") + first;
-    for (const QString key : {QStringLiteral("a"), QStringLiteral("b"), first})
+    for (const QString& key : {QStringLiteral("a"), QStringLiteral("b"), first})
       QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, key, Qt::NoModifier);
     ASSERT_EQ(entry->text(), typedText);
     const Drawn typed = drawn(c.text, entry->font());

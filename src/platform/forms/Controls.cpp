@@ -94,7 +94,7 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
 // The colour the design puts behind a control's text: its own background, or the form's
 // behind a transparent label; -1 where the design leaves it to the theme.
 Long FixedBackground(const FormImpl& form, const ControlDesign& d) {
-  if (d.kind == ControlKind::Label && d.backStyle == BackStyle::Transparent) return form.design.backColor;
+  if (d.kind == ControlKind::Label && d.backStyle == BackStyle::Transparent) return form.design().backColor;
   return d.backColor;
 }
 
