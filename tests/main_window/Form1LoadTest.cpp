@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include "platform/forms/LineEntry.h"
 #include "support/Support.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST(LoadSequence, RunsBeforeTheFirstShowingSoNoPlaceholderIsEverSeen) {
   w.form.Show();
   EXPECT_FALSE(visibleDuringLoad);
   const QWidget* top = WindowOf(w.form);
-  for (const QLineEdit* edit : top->findChildren<QLineEdit*>()) EXPECT_NE(edit->text(), "Text1");
+  for (const forms::LineEntry* edit : top->findChildren<forms::LineEntry*>()) EXPECT_NE(edit->text(), "Text1");
   for (const QPlainTextEdit* box : top->findChildren<QPlainTextEdit*>()) EXPECT_NE(box->toPlainText(), "Text2");
   for (const QLabel* label : top->findChildren<QLabel*>()) EXPECT_NE(label->text(), "Label3");
 }

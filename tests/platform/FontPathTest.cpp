@@ -8,7 +8,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
-#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QRawFont>
@@ -19,6 +18,7 @@
 #include "FontFixture.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontPath.h"
+#include "platform/forms/ControlWidgets.h"
 #include "support/Support.h"
 
 namespace {
@@ -195,7 +195,7 @@ TEST_F(FixtureFonts, TypedTextInAScriptNoInstalledFontHasIsDrawnWithTheFaceThatH
   ASSERT_EQ(installed->FacesWith({U'ก'}, {}).front(), nullptr) << "an installed font has Thai: pick another script";
 
   auto window = ShowMainWindow({FontFixture::kZeta});
-  auto* entry = static_cast<QLineEdit*>(WidgetOf(window->Text1));
+  auto* entry = static_cast<forms::LineEntry*>(WidgetOf(window->Text1));
   entry->setFocus();
   // The Thai letter comes last, so no later key makes the box lay its text out again.
   const QString typedText = QStringLiteral("ab") + kThaiText.left(1);
@@ -207,10 +207,9 @@ TEST_F(FixtureFonts, TypedTextInAScriptNoInstalledFontHasIsDrawnWithTheFaceThatH
   // The entry box's own layout, made as the first letter came, is made again with the
   // face: it paints as a box laid out afresh with the same text does.
   entry->clearFocus();
-  QLineEdit fresh;
+  forms::EntryEdit fresh;
   fresh.setPalette(entry->palette());
   fresh.setFont(entry->font());
-  fresh.setFrame(entry->hasFrame());
   fresh.resize(entry->size());
   fresh.setText(entry->text());
   QImage shown(entry->size(), QImage::Format_ARGB32), expected(entry->size(), QImage::Format_ARGB32);

@@ -1,0 +1,447 @@
+#include "platform/forms/LineEntry.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+// Shaped on each side of what is shown, so that joining scripts and kerning at the
+// edges of the view come out as they would in the whole line.
+constexpr int kContext = 64;
+// Characters shaped to fill the view at first; doubled while they do not fill it
+// (narrow or invisible characters).
+constexpr int kSpan = 1024;
+// How far character and word moves look for a boundary.
+constexpr int kCharacterReach = 64;
+constexpr int kWordReach = 256;
+// QLineEdit's own margins around its text.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+
+// A window edge that does not split a surrogate pair.
+int safeEdge(const QString& text, int position) {
+  if (position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+      text.at(position - 1).isHighSurrogate())
+    return position - 1;
+  return position;
+}
+
+// As QLineEdit shows it: control characters and separators take the room of a space.
+QString displayed(QStringView text) {
+  QString shown = text.toString();
+  for (QChar& ch : shown) {
+    const char16_t u = ch.unicode();
+    if ((u < 0x20 && u != 0x09) || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator ||
+        ch == QChar::ObjectReplacementCharacter)
+      ch = QLatin1Char(' ');
+  }
+  return shown;
+}
+
+}  // namespace
+
+LineEntry::LineEntry(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setAttribute(Qt::WA_KeyCompression);
+  setCursor(Qt::IBeamCursor);
+  setBackgroundRole(QPalette::Base);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  layout_.setCacheEnabled(true);
+}
+
+void LineEntry::setText(const QString& text) {
+  text_ = text;
+  undo_.clear();
+  redo_.clear();
+  windowStart_ = windowEnd_ = -1;
+  viewStart_ = 0;
+  cursor_ = anchor_ = text_.size();
+  if (!text_.isEmpty()) emit inserted(text_);
+  cursorMoved();
+}
+
+void LineEntry::setReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  restartBlink();
+  update();
+}
+
+void LineEntry::setCursorPosition(int position) { moveCursor(std::clamp<int>(position, 0, text_.size()), false); }
+
+void LineEntry::setSelection(int start, int length) {
+  anchor_ = std::clamp<int>(start, 0, text_.size());
+  cursor_ = std::clamp<int>(start + length, 0, text_.size());
+  cursorMoved();
+}
+
+QRect LineEntry::contentsRect() const {
+  QStyleOptionFrame option;
+  option.initFrom(this);
+  option.rect = rect();
+  option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+  const QRect inner = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  return inner.adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
+}
+
+const QTextLayout& LineEntry::layoutAround(int from, int to) const {
+  if (windowStart_ >= 0 && windowStart_ <= std::max(0, from - kContext) &&
+      windowEnd_ >= std::min<int>(text_.size(), to + kContext))
+    return layout_;
+  windowStart_ = safeEdge(text_, std::max(0, from - kContext));
+  windowEnd_ = safeEdge(text_, std::min<int>(text_.size(), to + kContext));
+  layout_.setText(displayed(QStringView(text_).mid(windowStart_, windowEnd_ - windowStart_)));
+  layout_.setFont(font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  option.setTextDirection(layoutDirection());
+  layout_.setTextOption(option);
+  layout_.beginLayout();
+  layout_.createLine();
+  layout_.endLayout();
+  laidOut_ += windowEnd_ - windowStart_;
+  return layout_;
+}
+
+qreal LineEntry::xOf(int position) const { return layout_.lineAt(0).cursorToX(position - windowStart_); }
+
+int LineEntry::positionAt(int x) const {
+  const QRect area = contentsRect();
+  layoutAround(viewStart_, std::min<int>(text_.size(), viewStart_ + kSpan));
+  const qreal inLayout = x - area.x() + xOf(viewStart_);
+  return windowStart_ + layout_.lineAt(0).xToCursor(inLayout, QTextLine::CursorBetweenCharacters);
+}
+
+// FIXME: treats the line as running left to right; a long right-to-left run scrolls as
+// if it did not.
+void LineEntry::ensureCursorVisible() {
+  const int width = std::max(1, contentsRect().width());
+  if (cursor_ < viewStart_) {
+    viewStart_ = cursor_;
+    return;
+  }
+  if (cursor_ - viewStart_ <= kSpan) {
+    layoutAround(viewStart_, cursor_);
+    if (xOf(cursor_) - xOf(viewStart_) < width) return;
+  }
+  // The cursor goes to the right edge.
+  const int from = std::max(0, cursor_ - kSpan);
+  layoutAround(from, cursor_);
+  const qreal left = xOf(cursor_) - width + 1;
+  int start = windowStart_ + layout_.lineAt(0).xToCursor(left, QTextLine::CursorBetweenCharacters);
+  if (start < cursor_ && xOf(start) < left) start = nextCharacter(start, 1);
+  viewStart_ = std::clamp(start, from, cursor_);
+}
+
+void LineEntry::cursorMoved() {
+  ensureCursorVisible();
+  restartBlink();
+  update();
+}
+
+void LineEntry::moveCursor(int position, bool select) {
+  cursor_ = position;
+  if (!select) anchor_ = position;
+  cursorMoved();
+}
+
+void LineEntry::replace(int at, int length, const QString& added, bool record) {
+  if (record) {
+    undo_.push_back({at, text_.mid(at, length), added});
+    redo_.clear();
+  }
+  text_.replace(at, length, added);
+  windowStart_ = windowEnd_ = -1;
+  cursor_ = anchor_ = at + added.size();
+  viewStart_ = std::min<int>(viewStart_, text_.size());
+  if (!added.isEmpty()) emit inserted(added);
+  cursorMoved();
+}
+
+void LineEntry::insert(const QString& piece) { replace(selectionStart(), selectionLength(), piece); }
+
+void LineEntry::removeSelection() {
+  if (hasSelectedText()) replace(selectionStart(), selectionLength(), QString());
+}
+
+void LineEntry::deleteTo(int position) {
+  if (hasSelectedText()) return removeSelection();
+  const int from = std::min(cursor_, position), to = std::max(cursor_, position);
+  if (from != to) replace(from, to - from, QString());
+}
+
+int LineEntry::nextCharacter(int position, int direction) const {
+  const int low = std::max(0, position - kCharacterReach);
+  const int high = std::min<int>(text_.size(), position + kCharacterReach);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_.constData() + low, high - low);
+  finder.setPosition(position - low);
+  const int next = direction > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
+  return next < 0 ? (direction > 0 ? high : low) : low + next;
+}
+
+int LineEntry::nextWord(int position, int direction) const {
+  const int low = std::max(0, position - kWordReach);
+  const int high = std::min<int>(text_.size(), position + kWordReach);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text_.constData() + low, high - low);
+  finder.setPosition(position - low);
+  // As QLineEdit: a word move lands on the start of a word, over any blanks.
+  for (;;) {
+    const int next = direction > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    if (next < 0) return direction > 0 ? high : low;
+    if (next == 0 || next == high - low || finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+      return low + next;
+  }
+}
+
+void LineEntry::copy() const {
+  if (hasSelectedText()) QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void LineEntry::paste() {
+  const QString pasted = QGuiApplication::clipboard()->text();
+  if (!pasted.isEmpty() || hasSelectedText()) insert(pasted);
+}
+
+void LineEntry::undo() {
+  if (undo_.empty()) return;
+  Edit edit = std::move(undo_.back());
+  undo_.pop_back();
+  replace(edit.at, edit.added.size(), edit.removed, false);
+  redo_.push_back(std::move(edit));
+}
+
+void LineEntry::redo() {
+  if (redo_.empty()) return;
+  Edit edit = std::move(redo_.back());
+  redo_.pop_back();
+  replace(edit.at, edit.removed.size(), edit.added, false);
+  undo_.push_back(std::move(edit));
+}
+
+void LineEntry::restartBlink() {
+  if (blinkTimer_) killTimer(blinkTimer_);
+  blinkTimer_ = 0;
+  caretShown_ = hasFocus() && !readOnly_;
+  const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+  if (caretShown_ && flash >= 2) blinkTimer_ = startTimer(flash / 2);
+}
+
+void LineEntry::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != blinkTimer_) return QWidget::timerEvent(event);
+  caretShown_ = !caretShown_;
+  update();
+}
+
+void LineEntry::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QStyleOptionFrame panel;
+  panel.initFrom(this);
+  panel.rect = rect();
+  panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+  panel.midLineWidth = 0;
+  panel.state |= QStyle::State_Sunken;
+  if (readOnly_) panel.state |= QStyle::State_ReadOnly;
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+
+  const QRect area = contentsRect();
+  painter.setClipRect(area);
+  // Enough text to fill the view: more when the characters are narrow.
+  for (int span = kSpan;; span *= 2) {
+    layoutAround(viewStart_, std::min<int>(text_.size(), viewStart_ + span));
+    if (windowEnd_ >= text_.size() || layout_.lineAt(0).naturalTextWidth() - xOf(viewStart_) >= area.width()) break;
+  }
+  const QFontMetrics metrics(font());
+  const QPointF origin(area.x() - xOf(viewStart_), area.y() + (area.height() - metrics.height() + 1) / 2);
+
+  QList<QTextLayout::FormatRange> selections;
+  const int selectionEnd = selectionStart() + selectionLength();
+  if (hasSelectedText() && selectionEnd > windowStart_ && selectionStart() < windowEnd_) {
+    QTextLayout::FormatRange range;
+    range.start = std::max(selectionStart(), windowStart_) - windowStart_;
+    range.length = std::min(selectionEnd, windowEnd_) - windowStart_ - range.start;
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    range.format.setBackground(palette().brush(group, QPalette::Highlight));
+    range.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+    selections.append(range);
+  }
+  painter.setPen(palette().color(QPalette::Text));
+  layout_.draw(&painter, origin, selections, area);
+  if (caretShown_ && cursor_ >= windowStart_ && cursor_ <= windowEnd_)
+    layout_.drawCursor(&painter, origin, cursor_ - windowStart_,
+                       style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+}
+
+void LineEntry::keyPressEvent(QKeyEvent* event) {
+  const bool editable = !readOnly_;
+  const int selectionEnd = selectionStart() + selectionLength();
+  auto collapseOr = [&](int edge, int moved) { moveCursor(hasSelectedText() ? edge : moved, false); };
+  if (event == QKeySequence::SelectAll) selectAll();
+  else if (event == QKeySequence::Copy) copy();
+  else if (event == QKeySequence::Cut && editable) copy(), removeSelection();
+  else if (event == QKeySequence::Paste && editable) paste();
+  else if (event == QKeySequence::Undo && editable) undo();
+  else if (event == QKeySequence::Redo && editable) redo();
+  else if (event == QKeySequence::MoveToNextChar) collapseOr(selectionEnd, nextCharacter(cursor_, 1));
+  else if (event == QKeySequence::MoveToPreviousChar) collapseOr(selectionStart(), nextCharacter(cursor_, -1));
+  else if (event == QKeySequence::SelectNextChar) moveCursor(nextCharacter(cursor_, 1), true);
+  else if (event == QKeySequence::SelectPreviousChar) moveCursor(nextCharacter(cursor_, -1), true);
+  else if (event == QKeySequence::MoveToNextWord) moveCursor(nextWord(cursor_, 1), false);
+  else if (event == QKeySequence::MoveToPreviousWord) moveCursor(nextWord(cursor_, -1), false);
+  else if (event == QKeySequence::SelectNextWord) moveCursor(nextWord(cursor_, 1), true);
+  else if (event == QKeySequence::SelectPreviousWord) moveCursor(nextWord(cursor_, -1), true);
+  else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock ||
+           event == QKeySequence::MoveToStartOfDocument)
+    moveCursor(0, false);
+  else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock ||
+           event == QKeySequence::MoveToEndOfDocument)
+    moveCursor(text_.size(), false);
+  else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock ||
+           event == QKeySequence::SelectStartOfDocument)
+    moveCursor(0, true);
+  else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock ||
+           event == QKeySequence::SelectEndOfDocument)
+    moveCursor(text_.size(), true);
+  else if (event == QKeySequence::DeleteEndOfWord && editable) deleteTo(nextWord(cursor_, 1));
+  else if (event == QKeySequence::DeleteStartOfWord && editable) deleteTo(nextWord(cursor_, -1));
+  else if (event == QKeySequence::Delete && editable) deleteTo(nextCharacter(cursor_, 1));
+  else if (event->key() == Qt::Key_Backspace && editable) {
+    // One code point back, as QLineEdit: a combining mark goes on its own.
+    const bool pair = cursor_ >= 2 && text_.at(cursor_ - 1).isLowSurrogate() && text_.at(cursor_ - 2).isHighSurrogate();
+    deleteTo(std::max(0, cursor_ - (pair ? 2 : 1)));
+  } else if (editable && !event->text().isEmpty() && event->text().at(0).isPrint() &&
+             !(event->modifiers() & Qt::ControlModifier))
+    insert(event->text());
+  else return event->ignore();
+  event->accept();
+}
+
+void LineEntry::inputMethodEvent(QInputMethodEvent* event) {
+  // FIXME: the text being composed is not drawn in the line; the input method's own
+  // window shows it.
+  if (readOnly_ || event->commitString().isEmpty()) return event->ignore();
+  insert(event->commitString());
+  event->accept();
+}
+
+QVariant LineEntry::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // The text around the cursor, not all of it: input methods ask often.
+  const int around = std::max(0, cursor_ - kWordReach);
+  switch (query) {
+    case Qt::ImEnabled: return isEnabled() && !readOnly_;
+    case Qt::ImFont: return font();
+    case Qt::ImCursorRectangle: {
+      const QRect area = contentsRect();
+      const_cast<LineEntry*>(this)->ensureCursorVisible();
+      layoutAround(std::min(viewStart_, cursor_), cursor_);
+      const int x = area.x() + qRound(xOf(cursor_) - xOf(viewStart_));
+      return QRect(x, area.y(), 1, area.height());
+    }
+    case Qt::ImAbsolutePosition: return cursor_;
+    case Qt::ImCursorPosition: return cursor_ - around;
+    case Qt::ImAnchorPosition: return std::clamp(anchor_, around, around + 2 * kWordReach) - around;
+    case Qt::ImSurroundingText: return text_.mid(around, 2 * kWordReach);
+    case Qt::ImCurrentSelection: return selectionLength() <= 2 * kWordReach ? selectedText() : QString();
+    case Qt::ImTextBeforeCursor: return text_.mid(around, cursor_ - around);
+    case Qt::ImTextAfterCursor: return text_.mid(cursor_, kWordReach);
+    case Qt::ImHints: return static_cast<int>(inputMethodHints());
+    default: return QWidget::inputMethodQuery(query);
+  }
+}
+
+void LineEntry::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  moveCursor(positionAt(event->position().toPoint().x()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void LineEntry::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) moveCursor(positionAt(event->position().toPoint().x()), true);
+}
+
+void LineEntry::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  const int at = positionAt(event->position().toPoint().x());
+  const int end = nextWord(at, 1);
+  anchor_ = nextWord(std::min<int>(at + 1, text_.size()), -1);
+  cursor_ = end;
+  cursorMoved();
+}
+
+void LineEntry::focusInEvent(QFocusEvent* event) {
+  // As QLineEdit: reached by the keyboard, the entry selects all of its text.
+  const Qt::FocusReason reason = event->reason();
+  if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) &&
+      !hasSelectedText())
+    selectAll();
+  restartBlink();
+  update();
+  QWidget::focusInEvent(event);
+}
+
+void LineEntry::focusOutEvent(QFocusEvent* event) {
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) anchor_ = cursor_;
+  restartBlink();
+  update();
+  QWidget::focusOutEvent(event);
+}
+
+void LineEntry::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+      event->type() == QEvent::LayoutDirectionChange) {
+    windowStart_ = windowEnd_ = -1;
+    ensureCursorVisible();
+    update();
+  }
+  QWidget::changeEvent(event);
+}
+
+void LineEntry::resizeEvent(QResizeEvent* event) {
+  ensureCursorVisible();
+  QWidget::resizeEvent(event);
+}
+
+void LineEntry::contextMenuEvent(QContextMenuEvent* event) {
+  // QLineEdit's menu, under its translated labels.
+  QMenu menu(this);
+  const bool editable = !readOnly_;
+  auto add = [&](const char* label, bool enabled, auto act) {
+    QAction* action = menu.addAction(QCoreApplication::translate("QLineEdit", label));
+    action->setEnabled(enabled);
+    connect(action, &QAction::triggered, this, act);
+  };
+  add("&Undo", editable && !undo_.empty(), [this] { undo(); });
+  add("&Redo", editable && !redo_.empty(), [this] { redo(); });
+  menu.addSeparator();
+  add("Cu&t", editable && hasSelectedText(), [this] { copy(), removeSelection(); });
+  add("&Copy", hasSelectedText(), [this] { copy(); });
+  add("&Paste", editable, [this] { paste(); });
+  add("Delete", editable && hasSelectedText(), [this] { removeSelection(); });
+  menu.addSeparator();
+  add("Select All", !text_.isEmpty(), [this] { selectAll(); });
+  menu.exec(event->globalPos());
+}
+
+QSize LineEntry::sizeHint() const {
+  const QFontMetrics metrics(font());
+  QStyleOptionFrame option;
+  option.initFrom(this);
+  option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+  const QSize text(metrics.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * kHorizontalMargin,
+                   std::max(metrics.height(), 14) + 2 * kVerticalMargin);
+  return style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this);
+}
+
+QSize LineEntry::minimumSizeHint() const { return QSize(sizeHint().height(), sizeHint().height()); }
+
+}  // namespace forms
