@@ -56,7 +56,7 @@ QString MultiLineEdit::wholeText() const { return unedited() ? whole_ : toPlainT
 
 int MultiLineEdit::documentPosition(int textPosition) const {
   if (!unedited()) return textPosition;
-  return textPosition + static_cast<int>(std::lower_bound(cuts_.begin(), cuts_.end(), textPosition) - cuts_.begin());
+  return textPosition + static_cast<int>(std::upper_bound(cuts_.begin(), cuts_.end(), textPosition) - cuts_.begin());
 }
 
 int MultiLineEdit::textPosition(int documentPosition) const {
