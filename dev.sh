@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-dev
           libgtest-dev fonts-arphic-uming fonts-dejavu-core)
 test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools)
-bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool)
+bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool xclip)
 
 install_missing() {
   local missing=()

@@ -32,3 +32,4 @@ echo "-- the preview with pasted text (installed fonts)"
 echo "Whole process under Xvfb (this takes a few minutes):"
 /usr/bin/python3 bench/measure.py "$build/quillory" "$build/bench/quillory_baseline" "$out" "${counts[@]}"
 echo "Table written to $out/results.md"
+/usr/bin/python3 bench/paste.py "$build/quillory" "$out"  # pasted 1 MB and 10 MB: table in $out/paste.md
