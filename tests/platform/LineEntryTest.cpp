@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 #include <functional>
@@ -146,6 +147,21 @@ TEST_F(Entry, ClicksPlaceTheCursorAndDragsSelect) {
   QGuiApplication::sendEvent(&entry, &drag);
   QTest::mouseRelease(&entry, Qt::LeftButton, {}, QPoint(240, 11));
   EXPECT_EQ(entry.selectedText(), "abcdef");
+}
+
+TEST_F(Entry, TextBeingComposedIsShownAtTheCursorUntilCommitted) {
+  entry.setText("ab");
+  key(Qt::Key_Left);
+  const int plain = ink();
+  QInputMethodEvent composing(QStringLiteral("zizizi"), {});
+  QGuiApplication::sendEvent(&entry, &composing);
+  EXPECT_EQ(entry.text(), "ab");
+  EXPECT_GT(ink(), plain) << "the composed letters are drawn";
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("字"));
+  QGuiApplication::sendEvent(&entry, &commit);
+  EXPECT_EQ(entry.text(), "a字b");
+  EXPECT_EQ(entry.cursorPosition(), 2);
 }
 
 // A line far wider than the box shows its end after End and its start after Home, each

@@ -53,7 +53,7 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
       } else {
         auto* line = new EntryEdit(parent);
         // Typed or pasted text in a script that Qt's fonts lack gets a face, then is laid
-        // out again (a line edit keeps the layout it made before the face came).
+        // out again (the entry keeps the layout it made before the face came).
         QObject::connect(line, &LineEntry::inserted, line, [line](const QString& typed) {
           if (!fonts::Cover(typed)) return;
           QEvent change(QEvent::FontChange);

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -108,6 +109,10 @@ const QTextLayout& LineEntry::layoutAround(int from, int to) const {
   option.setFlags(QTextOption::IncludeTrailingSpaces);
   option.setTextDirection(layoutDirection());
   layout_.setTextOption(option);
+  if (!preedit_.isEmpty() && cursor_ >= windowStart_ && cursor_ <= windowEnd_)
+    layout_.setPreeditArea(cursor_ - windowStart_, preedit_);
+  else
+    layout_.setPreeditArea(-1, QString());
   layout_.beginLayout();
   layout_.createLine();
   layout_.endLayout();
@@ -115,13 +120,21 @@ const QTextLayout& LineEntry::layoutAround(int from, int to) const {
   return layout_;
 }
 
-qreal LineEntry::xOf(int position) const { return layout_.lineAt(0).cursorToX(position - windowStart_); }
+int LineEntry::inLayout(int position) const {
+  return position - windowStart_ + (position > cursor_ ? static_cast<int>(layout_.preeditAreaText().size()) : 0);
+}
+
+int LineEntry::caretInLayout() const { return cursor_ - windowStart_ + preeditCursor_; }
+
+qreal LineEntry::xOf(int position) const { return layout_.lineAt(0).cursorToX(inLayout(position)); }
 
 int LineEntry::positionAt(int x) const {
   const QRect area = contentsRect();
   layoutAround(viewStart_, std::min<int>(text_.size(), viewStart_ + kSpan));
-  const qreal inLayout = x - area.x() + xOf(viewStart_);
-  return windowStart_ + layout_.lineAt(0).xToCursor(inLayout, QTextLine::CursorBetweenCharacters);
+  const int at = layout_.lineAt(0).xToCursor(x - area.x() + xOf(viewStart_), QTextLine::CursorBetweenCharacters);
+  // Inside the text being composed: at the cursor.
+  const int caret = cursor_ - windowStart_, composed = static_cast<int>(layout_.preeditAreaText().size());
+  return windowStart_ + (at <= caret ? at : std::max(caret, at - composed));
 }
 
 // FIXME: treats the line as running left to right; a long right-to-left run scrolls as
@@ -149,6 +162,7 @@ void LineEntry::cursorMoved() {
   ensureCursorVisible();
   restartBlink();
   update();
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
 }
 
 void LineEntry::moveCursor(int position, bool select) {
@@ -266,11 +280,18 @@ void LineEntry::paintEvent(QPaintEvent*) {
   const QPointF origin(area.x() - xOf(viewStart_), area.y() + (area.height() - metrics.height() + 1) / 2);
 
   QList<QTextLayout::FormatRange> selections;
+  if (!layout_.preeditAreaText().isEmpty()) {
+    QTextLayout::FormatRange composed;
+    composed.start = cursor_ - windowStart_;
+    composed.length = static_cast<int>(layout_.preeditAreaText().size());
+    composed.format.setFontUnderline(true);
+    selections.append(composed);
+  }
   const int selectionEnd = selectionStart() + selectionLength();
   if (hasSelectedText() && selectionEnd > windowStart_ && selectionStart() < windowEnd_) {
     QTextLayout::FormatRange range;
-    range.start = std::max(selectionStart(), windowStart_) - windowStart_;
-    range.length = std::min(selectionEnd, windowEnd_) - windowStart_ - range.start;
+    range.start = inLayout(std::max(selectionStart(), windowStart_));
+    range.length = inLayout(std::min(selectionEnd, windowEnd_)) - range.start;
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     range.format.setBackground(palette().brush(group, QPalette::Highlight));
     range.format.setForeground(palette().brush(group, QPalette::HighlightedText));
@@ -279,7 +300,7 @@ void LineEntry::paintEvent(QPaintEvent*) {
   painter.setPen(palette().color(QPalette::Text));
   layout_.draw(&painter, origin, selections, area);
   if (caretShown_ && cursor_ >= windowStart_ && cursor_ <= windowEnd_)
-    layout_.drawCursor(&painter, origin, cursor_ - windowStart_,
+    layout_.drawCursor(&painter, origin, caretInLayout(),
                        style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
 }
 
@@ -328,10 +349,15 @@ void LineEntry::keyPressEvent(QKeyEvent* event) {
 }
 
 void LineEntry::inputMethodEvent(QInputMethodEvent* event) {
-  // FIXME: the text being composed is not drawn in the line; the input method's own
-  // window shows it.
-  if (readOnly_ || event->commitString().isEmpty()) return event->ignore();
-  insert(event->commitString());
+  if (readOnly_) return event->ignore();
+  if (!event->commitString().isEmpty() || (!event->preeditString().isEmpty() && hasSelectedText()))
+    insert(event->commitString());
+  preedit_ = event->preeditString();
+  preeditCursor_ = static_cast<int>(preedit_.size());
+  for (const QInputMethodEvent::Attribute& a : event->attributes())
+    if (a.type == QInputMethodEvent::Cursor) preeditCursor_ = std::clamp<int>(a.start, 0, preedit_.size());
+  windowStart_ = windowEnd_ = -1;
+  cursorMoved();
   event->accept();
 }
 
@@ -342,11 +368,11 @@ QVariant LineEntry::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImEnabled: return isEnabled() && !readOnly_;
     case Qt::ImFont: return font();
     case Qt::ImCursorRectangle: {
+      // The cursor is kept in view, so this shapes no more than a paint does.
       const QRect area = contentsRect();
-      const_cast<LineEntry*>(this)->ensureCursorVisible();
       layoutAround(std::min(viewStart_, cursor_), cursor_);
-      const int x = area.x() + qRound(xOf(cursor_) - xOf(viewStart_));
-      return QRect(x, area.y(), 1, area.height());
+      const qreal caret = layout_.lineAt(0).cursorToX(caretInLayout());
+      return QRect(area.x() + qRound(caret - xOf(viewStart_)), area.y(), 1, area.height());
     }
     case Qt::ImAbsolutePosition: return cursor_;
     case Qt::ImCursorPosition: return cursor_ - around;

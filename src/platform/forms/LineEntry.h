@@ -71,6 +71,8 @@ class LineEntry : public QWidget {
   // The layout of text around the view, with the view's left edge and the cursor in it.
   const QTextLayout& layoutAround(int from, int to) const;
   qreal xOf(int position) const;  // in the window's layout
+  int inLayout(int position) const;  // the position in the window's layout, past any preedit
+  int caretInLayout() const;
   int positionAt(int x) const;    // x in widget coordinates
   void ensureCursorVisible();
   void moveCursor(int position, bool select);
@@ -94,6 +96,8 @@ class LineEntry : public QWidget {
   bool caretShown_ = false;
   int blinkTimer_ = 0;
   std::vector<Edit> undo_, redo_;
+  QString preedit_;  // what an input method is composing, shown at the cursor
+  int preeditCursor_ = 0;
 
   // The shaped window: text [windowStart_, windowStart_ + length), valid until the text,
   // the font or the window changes.
