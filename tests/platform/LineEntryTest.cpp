@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -127,6 +128,17 @@ TEST_F(Entry, ReadOnlyKeepsItsTextAndStillCopies) {
   key(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(entry.text(), "abc");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "abc");
+}
+
+TEST_F(Entry, ScreenReadersSeeAnEditableTextWithItsValue) {
+  entry.setText("abc");
+  QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&entry);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->role(), QAccessible::EditableText);
+  EXPECT_EQ(shown->text(QAccessible::Value), "abc");
+  EXPECT_TRUE(shown->state().editable);
+  entry.setReadOnly(true);
+  EXPECT_TRUE(shown->state().readOnly);
 }
 
 TEST_F(Entry, EnterAndEscapeGoToTheParent) {

@@ -1,5 +1,6 @@
 #include "platform/forms/LineEntry.h"
 
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -50,9 +51,34 @@ QString displayed(QStringView text) {
   return shown;
 }
 
+// What screen readers see of the entry: an editable text with its text as value, as
+// QLineEdit shows itself.
+class AccessibleEntry : public QAccessibleWidget {
+ public:
+  explicit AccessibleEntry(LineEntry* entry) : QAccessibleWidget(entry, QAccessible::EditableText) {}
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Value ? static_cast<const LineEntry*>(widget())->text() : QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = !static_cast<const LineEntry*>(widget())->isReadOnly();
+    s.readOnly = !s.editable;
+    s.focusable = true;
+    return s;
+  }
+};
+
+QAccessibleInterface* accessibleEntry(const QString& className, QObject* object) {
+  auto* entry = qobject_cast<LineEntry*>(object);
+  return entry && className == QLatin1String(LineEntry::staticMetaObject.className()) ? new AccessibleEntry(entry)
+                                                                                      : nullptr;
+}
+
 }  // namespace
 
 LineEntry::LineEntry(QWidget* parent) : QWidget(parent) {
+  static const bool accessible = (QAccessible::installFactory(accessibleEntry), true);
+  (void)accessible;
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setAttribute(Qt::WA_KeyCompression);
