@@ -197,11 +197,13 @@ void LineEntry::moveCursor(int position, bool select) {
   cursorMoved();
 }
 
-void LineEntry::replace(int at, int length, const QString& added, bool record) {
-  if (record) {
-    undo_.push_back({at, text_.mid(at, length), added});
-    redo_.clear();
-  }
+void LineEntry::edit(int at, int length, const QString& added) {
+  undo_.push_back({at, text_.mid(at, length), added});
+  redo_.clear();
+  replace(at, length, added);
+}
+
+void LineEntry::replace(int at, int length, const QString& added) {
   text_.replace(at, length, added);
   windowStart_ = windowEnd_ = -1;
   cursor_ = anchor_ = at + added.size();
@@ -210,16 +212,16 @@ void LineEntry::replace(int at, int length, const QString& added, bool record) {
   cursorMoved();
 }
 
-void LineEntry::insert(const QString& piece) { replace(selectionStart(), selectionLength(), piece); }
+void LineEntry::insert(const QString& piece) { edit(selectionStart(), selectionLength(), piece); }
 
 void LineEntry::removeSelection() {
-  if (hasSelectedText()) replace(selectionStart(), selectionLength(), QString());
+  if (hasSelectedText()) edit(selectionStart(), selectionLength(), QString());
 }
 
 void LineEntry::deleteTo(int position) {
   if (hasSelectedText()) return removeSelection();
   const int from = std::min(cursor_, position), to = std::max(cursor_, position);
-  if (from != to) replace(from, to - from, QString());
+  if (from != to) edit(from, to - from, QString());
 }
 
 int LineEntry::nextCharacter(int position, int direction) const {
@@ -254,20 +256,17 @@ void LineEntry::paste() {
   if (!pasted.isEmpty() || hasSelectedText()) insert(pasted);
 }
 
-void LineEntry::undo() {
-  if (undo_.empty()) return;
-  Edit edit = std::move(undo_.back());
-  undo_.pop_back();
-  replace(edit.at, edit.added.size(), edit.removed, false);
-  redo_.push_back(std::move(edit));
-}
+void LineEntry::undo() { replay(undo_, redo_, Replay::Undo); }
+void LineEntry::redo() { replay(redo_, undo_, Replay::Redo); }
 
-void LineEntry::redo() {
-  if (redo_.empty()) return;
-  Edit edit = std::move(redo_.back());
-  redo_.pop_back();
-  replace(edit.at, edit.removed.size(), edit.added, false);
-  undo_.push_back(std::move(edit));
+void LineEntry::replay(std::vector<Edit>& from, std::vector<Edit>& to, Replay way) {
+  if (from.empty()) return;
+  Edit edit = std::move(from.back());
+  from.pop_back();
+  const QString& now = way == Replay::Undo ? edit.added : edit.removed;
+  const QString& then = way == Replay::Undo ? edit.removed : edit.added;
+  replace(edit.at, static_cast<int>(now.size()), then);
+  to.push_back(std::move(edit));
 }
 
 void LineEntry::restartBlink() {

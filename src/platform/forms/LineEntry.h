@@ -76,7 +76,12 @@ class LineEntry : public QWidget {
   int positionAt(int x) const;    // x in widget coordinates
   void ensureCursorVisible();
   void moveCursor(int position, bool select);
-  void replace(int at, int length, const QString& added, bool record = true);
+  enum class Replay { Undo, Redo };
+
+  // An edit by the user, kept to be undone.
+  void edit(int at, int length, const QString& added);
+  void replace(int at, int length, const QString& added);
+  void replay(std::vector<Edit>& from, std::vector<Edit>& to, Replay way);
   void insert(const QString& piece);
   void removeSelection();
   void deleteTo(int position);
