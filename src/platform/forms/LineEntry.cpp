@@ -105,7 +105,9 @@ void LineEntry::setReadOnly(bool readOnly) {
   update();
 }
 
-void LineEntry::setCursorPosition(int position) { moveCursor(std::clamp<int>(position, 0, text_.size()), false); }
+void LineEntry::setCursorPosition(int position) {
+  moveCursor(std::clamp<int>(position, 0, text_.size()), Mark::Move);
+}
 
 void LineEntry::setSelection(int start, int length) {
   anchor_ = std::clamp<int>(start, 0, text_.size());
@@ -191,9 +193,9 @@ void LineEntry::cursorMoved() {
   if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
 }
 
-void LineEntry::moveCursor(int position, bool select) {
+void LineEntry::moveCursor(int position, Mark mark) {
   cursor_ = position;
-  if (!select) anchor_ = position;
+  if (mark == Mark::Move) anchor_ = position;
   cursorMoved();
 }
 
@@ -329,36 +331,60 @@ void LineEntry::paintEvent(QPaintEvent*) {
                        style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
 }
 
+int LineEntry::target(Target where, Mark mark) const {
+  const bool collapse = mark == Mark::Move && hasSelectedText();  // a plain arrow ends a selection
+  switch (where) {
+    case Target::NextCharacter: return collapse ? selectionStart() + selectionLength() : nextCharacter(cursor_, 1);
+    case Target::PreviousCharacter: return collapse ? selectionStart() : nextCharacter(cursor_, -1);
+    case Target::NextWord: return nextWord(cursor_, 1);
+    case Target::PreviousWord: return nextWord(cursor_, -1);
+    case Target::Start: return 0;
+    case Target::End: return static_cast<int>(text_.size());
+  }
+  return cursor_;
+}
+
 void LineEntry::keyPressEvent(QKeyEvent* event) {
+  struct Move {
+    QKeySequence::StandardKey key;
+    Target where;
+    Mark mark;
+  };
+  static constexpr Move moves[] = {
+      {QKeySequence::MoveToNextChar, Target::NextCharacter, Mark::Move},
+      {QKeySequence::MoveToPreviousChar, Target::PreviousCharacter, Mark::Move},
+      {QKeySequence::SelectNextChar, Target::NextCharacter, Mark::Select},
+      {QKeySequence::SelectPreviousChar, Target::PreviousCharacter, Mark::Select},
+      {QKeySequence::MoveToNextWord, Target::NextWord, Mark::Move},
+      {QKeySequence::MoveToPreviousWord, Target::PreviousWord, Mark::Move},
+      {QKeySequence::SelectNextWord, Target::NextWord, Mark::Select},
+      {QKeySequence::SelectPreviousWord, Target::PreviousWord, Mark::Select},
+      {QKeySequence::MoveToStartOfLine, Target::Start, Mark::Move},
+      {QKeySequence::MoveToStartOfBlock, Target::Start, Mark::Move},
+      {QKeySequence::MoveToStartOfDocument, Target::Start, Mark::Move},
+      {QKeySequence::MoveToEndOfLine, Target::End, Mark::Move},
+      {QKeySequence::MoveToEndOfBlock, Target::End, Mark::Move},
+      {QKeySequence::MoveToEndOfDocument, Target::End, Mark::Move},
+      {QKeySequence::SelectStartOfLine, Target::Start, Mark::Select},
+      {QKeySequence::SelectStartOfBlock, Target::Start, Mark::Select},
+      {QKeySequence::SelectStartOfDocument, Target::Start, Mark::Select},
+      {QKeySequence::SelectEndOfLine, Target::End, Mark::Select},
+      {QKeySequence::SelectEndOfBlock, Target::End, Mark::Select},
+      {QKeySequence::SelectEndOfDocument, Target::End, Mark::Select},
+  };
+  for (const Move& move : moves) {
+    if (!(event == move.key)) continue;
+    moveCursor(target(move.where, move.mark), move.mark);
+    return event->accept();
+  }
+
   const bool editable = !readOnly_;
-  const int selectionEnd = selectionStart() + selectionLength();
-  auto collapseOr = [&](int edge, int moved) { moveCursor(hasSelectedText() ? edge : moved, false); };
   if (event == QKeySequence::SelectAll) selectAll();
   else if (event == QKeySequence::Copy) copy();
   else if (event == QKeySequence::Cut && editable) copy(), removeSelection();
   else if (event == QKeySequence::Paste && editable) paste();
   else if (event == QKeySequence::Undo && editable) undo();
   else if (event == QKeySequence::Redo && editable) redo();
-  else if (event == QKeySequence::MoveToNextChar) collapseOr(selectionEnd, nextCharacter(cursor_, 1));
-  else if (event == QKeySequence::MoveToPreviousChar) collapseOr(selectionStart(), nextCharacter(cursor_, -1));
-  else if (event == QKeySequence::SelectNextChar) moveCursor(nextCharacter(cursor_, 1), true);
-  else if (event == QKeySequence::SelectPreviousChar) moveCursor(nextCharacter(cursor_, -1), true);
-  else if (event == QKeySequence::MoveToNextWord) moveCursor(nextWord(cursor_, 1), false);
-  else if (event == QKeySequence::MoveToPreviousWord) moveCursor(nextWord(cursor_, -1), false);
-  else if (event == QKeySequence::SelectNextWord) moveCursor(nextWord(cursor_, 1), true);
-  else if (event == QKeySequence::SelectPreviousWord) moveCursor(nextWord(cursor_, -1), true);
-  else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock ||
-           event == QKeySequence::MoveToStartOfDocument)
-    moveCursor(0, false);
-  else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock ||
-           event == QKeySequence::MoveToEndOfDocument)
-    moveCursor(text_.size(), false);
-  else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock ||
-           event == QKeySequence::SelectStartOfDocument)
-    moveCursor(0, true);
-  else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock ||
-           event == QKeySequence::SelectEndOfDocument)
-    moveCursor(text_.size(), true);
   else if (event == QKeySequence::DeleteEndOfWord && editable) deleteTo(nextWord(cursor_, 1));
   else if (event == QKeySequence::DeleteStartOfWord && editable) deleteTo(nextWord(cursor_, -1));
   else if (event == QKeySequence::Delete && editable) deleteTo(nextCharacter(cursor_, 1));
@@ -413,11 +439,12 @@ QVariant LineEntry::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void LineEntry::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  moveCursor(positionAt(event->position().toPoint().x()), event->modifiers() & Qt::ShiftModifier);
+  moveCursor(positionAt(event->position().toPoint().x()),
+             event->modifiers() & Qt::ShiftModifier ? Mark::Select : Mark::Move);
 }
 
 void LineEntry::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) moveCursor(positionAt(event->position().toPoint().x()), true);
+  if (event->buttons() & Qt::LeftButton) moveCursor(positionAt(event->position().toPoint().x()), Mark::Select);
 }
 
 void LineEntry::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -75,7 +75,11 @@ class LineEntry : public QWidget {
   int caretInLayout() const;
   int positionAt(int x) const;    // x in widget coordinates
   void ensureCursorVisible();
-  void moveCursor(int position, bool select);
+  // Whether a move takes the anchor along or selects up to the new position.
+  enum class Mark { Move, Select };
+  enum class Target { NextCharacter, PreviousCharacter, NextWord, PreviousWord, Start, End };
+  int target(Target where, Mark mark) const;
+  void moveCursor(int position, Mark mark);
   enum class Replay { Undo, Redo };
 
   // An edit by the user, kept to be undone.
