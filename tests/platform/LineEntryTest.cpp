@@ -188,6 +188,11 @@ TEST_F(Entry, ALongLineScrollsToTheCursor) {
   const qint64 before = entry.charactersLaidOut();
   EXPECT_GT(ink(), 0) << "letters on the left of the cursor";
   EXPECT_LT(entry.charactersLaidOut() - before, 20000);
+
+  entry.setText(QString(3000, QLatin1Char('x')));
+  entry.setSelection(10, 2990);
+  key(Qt::Key_Delete);
+  EXPECT_GT(ink(), 0) << "deleting the end brings what is left into view";
 }
 
 }  // namespace

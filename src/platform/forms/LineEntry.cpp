@@ -24,6 +24,7 @@ constexpr int kContext = 64;
 // Characters shaped to fill the view at first; doubled while they do not fill it
 // (narrow or invisible characters).
 constexpr int kSpan = 1024;
+constexpr int kWidestSpan = 64 * kSpan;  // beyond this, a view of invisible characters stays blank
 // How far character and word moves look for a boundary.
 constexpr int kCharacterReach = 64;
 constexpr int kWordReach = 256;
@@ -165,25 +166,31 @@ int LineEntry::positionAt(int x) const {
   return windowStart_ + (at <= caret ? at : std::max(caret, at - composed));
 }
 
+bool LineEntry::fits(int from, int to, int width) const {
+  if (to - from > kSpan) return false;
+  layoutAround(from, to);
+  return xOf(to) - xOf(from) < width;
+}
+
+int LineEntry::viewStartEndingAt(int position, int width) const {
+  const int from = safeEdge(text_, std::max(0, position - kSpan));
+  layoutAround(from, position);
+  const qreal left = xOf(position) - width + 1;
+  int start = windowStart_ + layout_.lineAt(0).xToCursor(left, QTextLine::CursorBetweenCharacters);
+  if (start < position && xOf(start) < left) start = nextCharacter(start, 1);
+  return std::clamp(start, from, position);
+}
+
 // FIXME: treats the line as running left to right; a long right-to-left run scrolls as
 // if it did not.
 void LineEntry::ensureCursorVisible() {
   const int width = std::max(1, contentsRect().width());
-  if (cursor_ < viewStart_) {
-    viewStart_ = cursor_;
-    return;
-  }
-  if (cursor_ - viewStart_ <= kSpan) {
-    layoutAround(viewStart_, cursor_);
-    if (xOf(cursor_) - xOf(viewStart_) < width) return;
-  }
-  // The cursor goes to the right edge.
-  const int from = std::max(0, cursor_ - kSpan);
-  layoutAround(from, cursor_);
-  const qreal left = xOf(cursor_) - width + 1;
-  int start = windowStart_ + layout_.lineAt(0).xToCursor(left, QTextLine::CursorBetweenCharacters);
-  if (start < cursor_ && xOf(start) < left) start = nextCharacter(start, 1);
-  viewStart_ = std::clamp(start, from, cursor_);
+  if (cursor_ < viewStart_) viewStart_ = cursor_;
+  else if (!fits(viewStart_, cursor_, width)) viewStart_ = viewStartEndingAt(cursor_, width);
+  // No room left blank on the right while text is hidden on the left, as after deleting
+  // at the end.
+  const int end = static_cast<int>(text_.size());
+  if (viewStart_ > 0 && fits(viewStart_, end, width)) viewStart_ = viewStartEndingAt(end, width);
 }
 
 void LineEntry::cursorMoved() {
@@ -301,7 +308,9 @@ void LineEntry::paintEvent(QPaintEvent*) {
   // Enough text to fill the view: more when the characters are narrow.
   for (int span = kSpan;; span *= 2) {
     layoutAround(viewStart_, std::min<int>(text_.size(), viewStart_ + span));
-    if (windowEnd_ >= text_.size() || layout_.lineAt(0).naturalTextWidth() - xOf(viewStart_) >= area.width()) break;
+    if (windowEnd_ >= text_.size() || span >= kWidestSpan ||
+        layout_.lineAt(0).naturalTextWidth() - xOf(viewStart_) >= area.width())
+      break;
   }
   const QFontMetrics metrics(font());
   const QPointF origin(area.x() - xOf(viewStart_), area.y() + (area.height() - metrics.height() + 1) / 2);

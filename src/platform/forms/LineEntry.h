@@ -74,6 +74,10 @@ class LineEntry : public QWidget {
   int inLayout(int position) const;  // the position in the window's layout, past any preedit
   int caretInLayout() const;
   int positionAt(int x) const;    // x in widget coordinates
+  // Whether text [from, to) is narrower than `width`; false when it is too long to measure.
+  bool fits(int from, int to, int width) const;
+  // The view's first position that puts `position` at the right edge.
+  int viewStartEndingAt(int position, int width) const;
   void ensureCursorVisible();
   // Whether a move takes the anchor along or selects up to the new position.
   enum class Mark { Move, Select };
