@@ -9,7 +9,8 @@ packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-
           libgtest-dev fonts-arphic-uming fonts-dejavu-core librsvg2-bin qt6-translations-l10n
           qt6-wayland)
 test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools
-               weston desktop-file-utils appstream groff-base dpkg-dev)
+               weston desktop-file-utils appstream groff-base dpkg-dev python3-pyatspi at-spi2-core
+               dbus-daemon)
 bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool xclip)
 
 install_missing() {

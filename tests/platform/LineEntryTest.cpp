@@ -51,6 +51,9 @@ TEST_F(Entry, EditsAsQLineEditDoes) {
   };
   const Case cases[] = {
       {"typing at the end", "ab", [](Entry& e) { e.type("cd"); }, "abcd", 4, ""},
+      {"a key that types a surrogate pair", "a",
+       [astral](Entry& e) { QTest::sendKeyEvent(QTest::Click, &e.entry, Qt::Key_unknown, astral, Qt::NoModifier); },
+       "a" + astral, 3, ""},
       {"Backspace takes a surrogate pair whole", "a" + astral, [](Entry& e) { e.key(Qt::Key_Backspace); }, "a", 1, ""},
       {"Backspace takes a combining mark alone", "e\u0301", [](Entry& e) { e.key(Qt::Key_Backspace); }, "e", 1, ""},
       {"Left steps over a character with its mark", "ae\u0301", [](Entry& e) { e.key(Qt::Key_Left); }, "ae\u0301", 1,

@@ -31,27 +31,44 @@ void PassCommit(const KeyFilter& filter, QInputMethodEvent& event) {
   if (!filter || event.commitString().isEmpty()) return;
   const QString commit = event.commitString();
   QString kept;
-  for (QChar ch : commit) {
-    Integer k = static_cast<Integer>(ch.unicode());
-    filter(k);
-    if (k != 0) kept += ch;
+  // KeyPress is raised per UTF-16 unit, as Windows sends a pair; a pair stays whole or
+  // goes whole, so that no lone half is left in the text.
+  for (qsizetype i = 0; i < commit.size();) {
+    const qsizetype units = commit.at(i).isHighSurrogate() && i + 1 < commit.size() && commit.at(i + 1).isLowSurrogate() ? 2 : 1;
+    bool keep = true;
+    for (qsizetype u = i; u < i + units; ++u) {
+      Integer k = static_cast<Integer>(commit.at(u).unicode());
+      filter(k);
+      keep = keep && k != 0;
+    }
+    if (keep) kept += commit.mid(i, units);
+    i += units;
   }
   if (kept != commit) event.setCommitString(kept, event.replacementStart(), event.replacementLength());
+}
+
+void TakeNewFaces(QWidget& widget) {
+  QFont fresh;
+  fresh.fromString(widget.font().toString());
+  // Equal fonts are not set again: the widget's font changes twice.
+  widget.setFont(QFont());
+  widget.setFont(fresh);
 }
 
 ListWidget::ListWidget(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
   setModel(model_);
   // Mouse and keyboard selections both move the current row; nothing else moves it.
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-    if (current.isValid() && onUserSelection) onUserSelection();
+    if (current.isValid() && !focusArriving_ && onUserSelection) onUserSelection();
   });
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (index.row() == pressedCurrentRow_ && onUserSelection) onUserSelection();
   });
 }
 
-void ListWidget::append(const QString& text) {
-  pending_.append(text);
+void ListWidget::append(String item, const QString& shown) {
+  items_.push_back(std::move(item));
+  pending_.append(shown);
   if (isVisible()) flush();
 }
 
@@ -60,9 +77,8 @@ int ListWidget::count() {
   return model_->rowCount();
 }
 
-QString ListWidget::text(int row) {
-  flush();
-  return row >= 0 && row < model_->rowCount() ? model_->index(row).data().toString() : QString();
+String ListWidget::item(int row) const {
+  return row >= 0 && static_cast<std::size_t>(row) < items_.size() ? items_[static_cast<std::size_t>(row)] : String();
 }
 
 int ListWidget::currentRow() const { return currentIndex().row(); }
@@ -89,6 +105,18 @@ void ListWidget::mousePressEvent(QMouseEvent* event) {
   const QModelIndex at = indexAt(event->position().toPoint());
   pressedCurrentRow_ = (at.isValid() && at.row() == currentRow()) ? at.row() : -1;
   QListView::mousePressEvent(event);
+}
+
+void ListWidget::focusInEvent(QFocusEvent* event) {
+  // The view makes its first row current when it gains the focus with none current:
+  // the user has picked nothing, so the list stays without a current row, and the
+  // arrow keys then start from the top.
+  const bool noneCurrent = !currentIndex().isValid();
+  focusArriving_ = true;
+  QListView::focusInEvent(event);
+  if (noneCurrent && currentIndex().isValid())
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  focusArriving_ = false;
 }
 
 }  // namespace forms

@@ -11,6 +11,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/ListBox.h"
 #include "platform/forms/MultiLineEdit.h"
+#include "platform/forms/ReadableText.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/UserControl.h"
 
@@ -55,9 +56,7 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
         // Typed or pasted text in a script that Qt's fonts lack gets a face, then is laid
         // out again (the entry keeps the layout it made before the face came).
         QObject::connect(line, &LineEntry::inserted, line, [line](const QString& typed) {
-          if (!fonts::Cover(typed)) return;
-          QEvent change(QEvent::FontChange);
-          QCoreApplication::sendEvent(line, &change);
+          if (fonts::Cover(typed)) TakeNewFaces(*line);
         });
         line->setText(text);
         line->setReadOnly(d.locked);
@@ -91,6 +90,13 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
   return nullptr;
 }
 
+// The colour the design puts behind a control's text: its own background, or the form's
+// behind a transparent label; -1 where the design leaves it to the theme.
+Long FixedBackground(const FormImpl& form, const ControlDesign& d) {
+  if (d.kind == ControlKind::Label && d.backStyle == BackStyle::Transparent) return form.design.backColor;
+  return d.backColor;
+}
+
 }  // namespace
 
 std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& design) {
@@ -110,6 +116,11 @@ std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& desi
   } else {
     impl->fontName = widget->font().family().toStdString();
   }
+  // The design gives a background but leaves the text colour to the theme, which may
+  // bring light text for dark backgrounds.
+  if (const Long back = FixedBackground(form, design); back >= 0 && design.kind != ControlKind::UserControl)
+    ReadableText::Keep(widget, FromBgr(back),
+                       design.kind == ControlKind::Label ? QPalette::WindowText : QPalette::Text);
   impl->widget = widget;
   impl->place();
   ControlImpl* raw = impl.get();

@@ -13,6 +13,7 @@
 #include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <memory>
 
 namespace forms {
 
@@ -73,6 +74,19 @@ QAccessibleInterface* accessibleEntry(const QString& className, QObject* object)
   auto* entry = qobject_cast<LineEntry*>(object);
   return entry && className == QLatin1String(LineEntry::staticMetaObject.className()) ? new AccessibleEntry(entry)
                                                                                       : nullptr;
+}
+
+// As QLineEdit decides: a key that types its text. Ctrl and Ctrl+Shift are shortcuts; AltGr
+// (Ctrl+Alt) types on some keyboards.
+bool typesText(const QKeyEvent& event) {
+  const QString text = event.text();
+  if (text.isEmpty()) return false;
+  const QChar first = text.at(0);
+  if (first.category() == QChar::Other_Format) return true;  // joiners and direction marks
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+  return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
+         (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
 }  // namespace
@@ -401,8 +415,7 @@ void LineEntry::keyPressEvent(QKeyEvent* event) {
     // One code point back, as QLineEdit: a combining mark goes on its own.
     const bool pair = cursor_ >= 2 && text_.at(cursor_ - 1).isLowSurrogate() && text_.at(cursor_ - 2).isHighSurrogate();
     deleteTo(std::max(0, cursor_ - (pair ? 2 : 1)));
-  } else if (editable && !event->text().isEmpty() && event->text().at(0).isPrint() &&
-             !(event->modifiers() & Qt::ControlModifier))
+  } else if (editable && typesText(*event))
     insert(event->text());
   else return event->ignore();
   event->accept();
@@ -498,25 +511,30 @@ void LineEntry::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
-void LineEntry::contextMenuEvent(QContextMenuEvent* event) {
+QMenu* LineEntry::createContextMenu() {
   // QLineEdit's menu, under its translated labels.
-  QMenu menu(this);
+  auto* menu = new QMenu(this);
   const bool editable = !readOnly_;
   auto add = [&](const char* label, bool enabled, auto act) {
-    QAction* action = menu.addAction(QCoreApplication::translate("QLineEdit", label));
+    QAction* action = menu->addAction(QCoreApplication::translate("QLineEdit", label));
     action->setEnabled(enabled);
     connect(action, &QAction::triggered, this, act);
   };
   add("&Undo", editable && !undo_.empty(), [this] { undo(); });
   add("&Redo", editable && !redo_.empty(), [this] { redo(); });
-  menu.addSeparator();
+  menu->addSeparator();
   add("Cu&t", editable && hasSelectedText(), [this] { copy(), removeSelection(); });
   add("&Copy", hasSelectedText(), [this] { copy(); });
   add("&Paste", editable, [this] { paste(); });
   add("Delete", editable && hasSelectedText(), [this] { removeSelection(); });
-  menu.addSeparator();
+  menu->addSeparator();
   add("Select All", !text_.isEmpty(), [this] { selectAll(); });
-  menu.exec(event->globalPos());
+  return menu;
+}
+
+void LineEntry::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(createContextMenu());
+  menu->exec(event->globalPos());
 }
 
 QSize LineEntry::sizeHint() const {

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <vector>
 
+class QMenu;
+
 namespace forms {
 
 // QLineEdit shapes its whole text on every change and keeps the glyphs of all of it: a
@@ -36,6 +38,9 @@ class LineEntry : public QWidget {
 
   // Characters shaped since construction: a paint shapes a window, never the whole text.
   qint64 charactersLaidOut() const { return laidOut_; }
+
+  // The entry's context menu (QLineEdit's actions), owned by the caller.
+  QMenu* createContextMenu();
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

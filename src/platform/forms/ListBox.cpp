@@ -23,10 +23,10 @@ ListBox::~ListBox() = default;
 void ListBox::AddItem(const String& item) {
   const QString text = QString::fromStdString(item);
   fonts::Cover(text);
-  listOf(impl())->append(text);
+  listOf(impl())->append(item, text);
 }
 
-String ListBox::List(Long index) const { return listOf(impl())->text(index).toStdString(); }
+String ListBox::List(Long index) const { return listOf(impl())->item(static_cast<int>(index)); }
 
 Integer ListBox::ListCount() const {
   return static_cast<Integer>(std::min(listOf(impl())->count(), int(std::numeric_limits<Integer>::max())));

@@ -26,8 +26,9 @@ void TextBox::SetText(const String& value) {
   const QString text = QString::fromStdString(value);
   // The entry covers its text on every change, typed or set (see buildWidget).
   if (auto* line = lineOf(impl())) return line->setText(text);
-  fonts::Cover(text);
-  boxOf(impl())->setWholeText(text);
+  MultiLineEdit* box = boxOf(impl());
+  if (fonts::Cover(text)) TakeNewFaces(*box);
+  box->setWholeText(text);
 }
 
 Long TextBox::SelStart() const {
@@ -75,7 +76,7 @@ String FontObject::Name() const { return owner_.FontName(); }
 void FontObject::SetName(const String& name) {
   if (name.empty()) return;
   ControlImpl& impl = owner_.impl();
-  impl.widget->setFont(fonts::WithFamily(impl.widget->font(), QString::fromStdString(name)));
+  impl.widget->setFont(fonts::WithFamily(impl.widget->font(), name));
   impl.fontName = name;
 }
 
