@@ -45,6 +45,7 @@ Application::Application(int& argc, char** argv) {
   fonts::Prepare();
   QtMessageHandler previous = qInstallMessageHandler(startupMessages);
   impl_ = std::make_unique<Impl>(argc, argv);
+  fonts::InstallForQt();
   qInstallMessageHandler(previous);
   for (const QString& line : heldBack()) std::fprintf(stderr, "%s\n", qPrintable(line));
   heldBack().clear();
