@@ -41,10 +41,10 @@ case "${1:-}" in
   bench)
     install_missing "${packages[@]}" "${bench_packages[@]}"
     build -DQUILLORY_BENCH=ON
-    exec bash bench/run.sh
+    exec bash bench/run.sh "${@:2}"
     ;;
   *)
-    echo "usage: ./dev.sh run | test | bench" >&2
+    echo "usage: ./dev.sh run | test | bench [--large]" >&2
     exit 2
     ;;
 esac
