@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Quillory's one entry point: installs what is missing, builds, then runs the tool
-# (`./dev.sh run`) or every test (`./dev.sh test`), or the benchmark (`./dev.sh bench`).
+# (`./dev.sh run`) or every test (`./dev.sh test`), or the benchmark (`./dev.sh bench`),
+# or makes the .deb (`./dev.sh deb`).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-dev
-          libgtest-dev fonts-arphic-uming fonts-dejavu-core)
-test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools)
+          libgtest-dev fonts-arphic-uming fonts-dejavu-core librsvg2-bin qt6-translations-l10n
+          qt6-wayland)
+test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools
+               weston desktop-file-utils appstream groff-base dpkg-dev python3-pyatspi at-spi2-core
+               dbus-daemon)
 bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool)
 
 install_missing() {
@@ -43,8 +47,13 @@ case "${1:-}" in
     build -DQUILLORY_BENCH=ON
     exec bash bench/run.sh "${@:2}"
     ;;
+  deb)
+    install_missing "${packages[@]}" dpkg-dev
+    build
+    cd build && cpack -G DEB
+    ;;
   *)
-    echo "usage: ./dev.sh run | test | bench [--large]" >&2
+    echo "usage: ./dev.sh run | test | bench [--large] | deb" >&2
     exit 2
     ;;
 esac

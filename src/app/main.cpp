@@ -1,10 +1,20 @@
 // Quillory: a font viewer. Starts the forms run time with the main window.
 
+#include <cstdio>
+
+#include "app/CommandLine.h"
 #include "frame/MyBorder.h"
 #include "main_window/Form1.h"
 #include "platform/forms/Application.h"
 
 int main(int argc, char** argv) {
+  // Answered before any display is opened, so that they work where there is none.
+  const CommandLineAnswer answer = AnswerCommandLine({argv + 1, argv + argc});
+  if (answer.next == AfterCommandLine::Exit) {
+    std::fputs(answer.out.c_str(), stdout);
+    std::fputs(answer.err.c_str(), stderr);
+    return answer.status;
+  }
   forms::Application app(argc, argv);
   MyBorder::RegisterType();
   Form1 window;

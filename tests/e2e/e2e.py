@@ -62,6 +62,17 @@ def die_with_parent():
     libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
+def stop_process(process):
+    """Ends a child started here: politely first, then for good."""
+    if process and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def wait_for(probe, accept, timeout=WAIT, interval=0.1):
     """Polls probe() until accept(value); returns (accepted, last value)."""
     deadline = time.monotonic() + timeout
@@ -155,13 +166,7 @@ class Session:
 
     def stop(self):
         for process in (self.app, self.xvfb):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop_process(process)
 
     @staticmethod
     def read(path):

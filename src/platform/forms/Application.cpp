@@ -1,13 +1,17 @@
 #include "platform/forms/Application.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QStringList>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/fonts/FontPath.h"
 #include "platform/forms/PaintProbe.h"
+#include "platform/forms/QtTranslations.h"
+#include "platform/forms/StartupFailure.h"
 
 namespace forms {
 namespace {
@@ -18,18 +22,18 @@ QStringList& heldBack() {
   return lines;
 }
 
-// Qt ends with qFatal (and a core dump) when no platform plugin can start, which is
-// what a missing or unreachable display gives. Said plainly in one line instead, with
-// no dump.
+// Qt ends with qFatal (and a core dump) when no platform plugin can start: a missing or
+// unreachable display, or a plugin that is missing or broken. Said plainly in one line
+// instead, naming which, with no dump.
 void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type != QtFatalMsg) {
-    heldBack().append(message);
-    return;
-  }
-  const QByteArray display = qgetenv("DISPLAY");
-  std::fprintf(stderr, "quillory: cannot open a display%s%s%s; start it from a graphical session.\n",
-               display.isEmpty() ? " (DISPLAY is not set" : " (DISPLAY=", display.constData(),
-               display.isEmpty() ? ")" : ")");
+  heldBack().append(message);
+  if (type != QtFatalMsg) return;
+  std::vector<std::string> said;
+  for (const QString& line : heldBack()) said.push_back(line.toStdString());
+  const StartupEnvironment environment{qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(),
+                                       qEnvironmentVariable("DISPLAY").toStdString(),
+                                       qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()};
+  std::fputs(StartupFailureMessage(said, environment).c_str(), stderr);
   std::fflush(stderr);
   std::_Exit(2);
 }
@@ -39,16 +43,22 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 struct Application::Impl {
   explicit Impl(int& argc, char** argv) : app(argc, argv) {}
   QApplication app;
+  QTranslator qtTexts;
 };
 
 Application::Application(int& argc, char** argv) {
   fonts::Prepare();
+  // The window reports the menu entry's id: the Wayland app id, and on X11 the class
+  // that the entry's StartupWMClass names, whatever the binary is called.
+  QGuiApplication::setDesktopFileName(QStringLiteral(QUILLORY_DESKTOP_ID));
+  QCoreApplication::setApplicationName(QStringLiteral("quillory"));
   QtMessageHandler previous = qInstallMessageHandler(startupMessages);
   impl_ = std::make_unique<Impl>(argc, argv);
   fonts::InstallForQt();
   qInstallMessageHandler(previous);
   for (const QString& line : heldBack()) std::fprintf(stderr, "%s\n", qPrintable(line));
   heldBack().clear();
+  InstallQtTranslations(impl_->qtTexts);
   PaintProbe::InstallIfAsked();
 }
 

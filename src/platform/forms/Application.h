@@ -7,7 +7,8 @@ namespace forms {
 
 class Application {
  public:
-  // Prints one clear line and exits with status 2 when no display can be opened.
+  // Prints one clear line and exits with status 2 when no display can be opened or the
+  // platform plugin is missing or broken.
   Application(int& argc, char** argv);
   ~Application();
   int Exec();

@@ -43,7 +43,7 @@ ListWidget::ListWidget(QWidget* parent) : QListView(parent), model_(new QStringL
   setModel(model_);
   // Mouse and keyboard selections both move the current row; nothing else moves it.
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-    if (current.isValid() && onUserSelection) onUserSelection();
+    if (current.isValid() && !focusArriving_ && onUserSelection) onUserSelection();
   });
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (index.row() == pressedCurrentRow_ && onUserSelection) onUserSelection();
@@ -89,6 +89,18 @@ void ListWidget::mousePressEvent(QMouseEvent* event) {
   const QModelIndex at = indexAt(event->position().toPoint());
   pressedCurrentRow_ = (at.isValid() && at.row() == currentRow()) ? at.row() : -1;
   QListView::mousePressEvent(event);
+}
+
+void ListWidget::focusInEvent(QFocusEvent* event) {
+  // The view makes its first row current when it gains the focus with none current:
+  // the user has picked nothing, so the list stays without a current row, and the
+  // arrow keys then start from the top.
+  const bool noneCurrent = !currentIndex().isValid();
+  focusArriving_ = true;
+  QListView::focusInEvent(event);
+  if (noneCurrent && currentIndex().isValid())
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  focusArriving_ = false;
 }
 
 }  // namespace forms

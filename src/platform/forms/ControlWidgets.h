@@ -71,9 +71,11 @@ class ListWidget : public QListView {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void flush();
+  bool focusArriving_ = false;
   QStringListModel* model_;
   QStringList pending_;
   int pressedCurrentRow_ = -1;

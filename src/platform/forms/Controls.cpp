@@ -11,6 +11,7 @@
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/ListBox.h"
+#include "platform/forms/ReadableText.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/UserControl.h"
 
@@ -92,6 +93,13 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
   return nullptr;
 }
 
+// The colour the design puts behind a control's text: its own background, or the form's
+// behind a transparent label; -1 where the design leaves it to the theme.
+Long FixedBackground(const FormImpl& form, const ControlDesign& d) {
+  if (d.kind == ControlKind::Label && d.backStyle == BackStyle::Transparent) return form.design.backColor;
+  return d.backColor;
+}
+
 }  // namespace
 
 std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& design) {
@@ -111,6 +119,11 @@ std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& desi
   } else {
     impl->fontName = widget->font().family().toStdString();
   }
+  // The design gives a background but leaves the text colour to the theme, which may
+  // bring light text for dark backgrounds.
+  if (const Long back = FixedBackground(form, design); back >= 0 && design.kind != ControlKind::UserControl)
+    ReadableText::Keep(widget, FromBgr(back),
+                       design.kind == ControlKind::Label ? QPalette::WindowText : QPalette::Text);
   impl->widget = widget;
   impl->place();
   ControlImpl* raw = impl.get();

@@ -44,6 +44,12 @@ struct ControlDesign {
   BackStyle backStyle = BackStyle::Opaque;
   String userControlType;  // which registered user control a UserControl entry builds
   StoredProperties properties;
+  // What assistive technology is told: a name for a control that shows none of its
+  // own; on a label, the control it names, as a prompt names its entry; a label whose
+  // caption describes the control. Nothing of it shows on screen.
+  String accessibleName;
+  String labelFor;
+  String describedBy;
 };
 
 struct FormDesign {

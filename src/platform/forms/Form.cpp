@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/forms/Accessibility.h"
 #include "platform/forms/BgrColour.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/Controls.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/FormWidget.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/UserControl.h"
+#include "platform/forms/WindowMenu.h"
 #include "platform/win32/WindowTable.h"
 
 namespace forms {
@@ -62,6 +64,7 @@ QToolButton* captionButton(QWidget* parent, QStyle::StandardPixmap pixmap, const
 }  // namespace
 
 FormImpl::FormImpl(Form& owner_, const FormDesign& design_) : owner(owner_), design(design_) {
+  ExposeFormsAsFrames();
   widget = new FormWidget(*this);
   widget->setObjectName(QString::fromStdString(design.name));
   widget->setWindowIcon(FormIcon());
@@ -77,6 +80,9 @@ FormImpl::FormImpl(Form& owner_, const FormDesign& design_) : owner(owner_), des
   QObject::connect(closeButton, &QToolButton::clicked, widget, &QWidget::close);
 
   hwnd = win32::RegisterWindow(this, kSizableStyle, &FormWindowProc);
+  windowMenu = new WindowMenu(
+      widget, [this] { return (win32::StyleOf(hwnd) & win32::WS_SYSMENU) != 0; },
+      [this] { return widget->mapToGlobal(iconRect().bottomLeft() + QPoint(0, 1)); });
 
   widthTwips = design.clientWidth + ToTwips(2 * borderPx());
   heightTwips = design.clientHeight + ToTwips(topPx() + borderPx());
@@ -84,6 +90,7 @@ FormImpl::FormImpl(Form& owner_, const FormDesign& design_) : owner(owner_), des
   layoutNonClient();
 
   for (const ControlDesign& entry : design.controls) controls.push_back(CreateControl(*this, entry));
+  DescribeControls(controls);
 
   // Tab order follows the design's tab indexes, whatever order the controls were built in.
   std::vector<Control*> byTab;
@@ -113,6 +120,11 @@ QRect FormImpl::clientRect() const {
                std::max(0, widget->height() - topPx() - borderPx()));
 }
 
+QRect FormImpl::iconRect() const {
+  const int barHeight = topPx() - borderPx() - 1;
+  return QRect(borderPx() + 2, borderPx() + (barHeight - 16) / 2, 16, 16);
+}
+
 void FormImpl::layoutNonClient() {
   client->setGeometry(clientRect());
   // The buttons stay inside the caption bar, clear of the outermost border pixels that
@@ -138,8 +150,7 @@ void FormImpl::sizeChanged(SizeDispatch when) {
   const bool resized = size != lastDispatched_;
   lastDispatched_ = size;
   if (resized) {
-    frameLayer = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    frameLayer.fill(Qt::transparent);
+    resetFrameLayer();
     layoutNonClient();
   }
   const win32::WPARAM kind = widget->isMinimized() ? 1 /*SIZE_MINIMIZED*/ : widget->isMaximized() ? 2 : 0;
@@ -147,7 +158,18 @@ void FormImpl::sizeChanged(SizeDispatch when) {
   win32::SendMessageA(hwnd, win32::WM_SIZE, kind, packed);
 }
 
+void FormImpl::resetFrameLayer() {
+  // Device pixels, so that the rings can be laid on whole ones (see FrameRect); the
+  // size is the window's own on its device, rounded as Qt rounds it.
+  const qreal ratio = widget->devicePixelRatioF();
+  frameLayer = QImage(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  frameLayer.setDevicePixelRatio(ratio);
+  frameLayer.fill(Qt::transparent);
+}
+
 void FormImpl::paint(const QRect& region) {
+  // A window moved to a screen of another scale paints everything afresh, the frame too.
+  if (frameLayer.devicePixelRatio() != widget->devicePixelRatioF()) resetFrameLayer();
   QPainter painter(widget);
   painter.setClipRect(region);
   painter_ = &painter;
@@ -174,7 +196,7 @@ void FormImpl::paintNonClient() {
   const QRect bar(borderPx(), borderPx(), outer.width() - 2 * borderPx(), topPx() - borderPx() - 1);
   const bool active = widget->isActiveWindow();
   p.fillRect(bar, active ? QColor(0xC8, 0xC8, 0xC8) : QColor(0xD8, 0xD8, 0xD8));
-  p.drawPixmap(bar.left() + 2, bar.top() + (bar.height() - 16) / 2, widget->windowIcon().pixmap(16, 16));
+  p.drawPixmap(iconRect().topLeft(), widget->windowIcon().pixmap(16, 16));
   const int textLeft = bar.left() + 22;
   const int textRight = minimizeButton->geometry().left() - 4;
   QRect textRect(textLeft, bar.top(), std::max(0, textRight - textLeft), bar.height());

@@ -19,6 +19,7 @@ namespace forms {
 class Control;
 class Form;
 class FormWidget;
+class WindowMenu;
 
 // Which window messages the run time sends when the size may have changed.
 enum class SizeDispatch { IfChanged, Always };
@@ -44,6 +45,7 @@ class FormImpl {
   int borderPx() const;
   int topPx() const;
   QRect clientRect() const;  // in window pixels
+  QRect iconRect() const;  // the caption bar's icon, in window pixels
 
   // Called for every size Qt reports; sends WM_SIZE unless that size was sent already.
   void sizeChanged(SizeDispatch when);
@@ -56,8 +58,10 @@ class FormImpl {
   void paintClient();
   void paint(const QRect& region);  // the widget's paintEvent
 
-  // The frame layer: an image of the whole window drawn over the form's own painting.
+  // The frame layer: an image of the whole window drawn over the form's own painting,
+  // in device pixels.
   QImage frameLayer;
+  void resetFrameLayer();
   bool painting() const { return painter_ != nullptr; }
   // Drawing outside a paint schedules a repaint of what changed.
   void frameLayerChanged(const QRect& rect);
@@ -67,6 +71,7 @@ class FormImpl {
   QToolButton* minimizeButton = nullptr;
   QToolButton* maximizeButton = nullptr;
   QToolButton* closeButton = nullptr;
+  WindowMenu* windowMenu = nullptr;  // owned by the widget
 
  private:
   QSize lastDispatched_;

@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "platform/forms/FormImpl.h"
+#include "platform/forms/WindowMenu.h"
 
 namespace forms {
 
@@ -24,6 +25,9 @@ void FormWidget::changeEvent(QEvent* event) {
     if ((windowState() | change->oldState()) & Qt::WindowMinimized) form_.sizeChanged(SizeDispatch::Always);
     if (form_.maximizeButton) form_.layoutNonClient();
   }
+  // Qt repaints on activation only where the palette's active and inactive colours
+  // differ; the caption bar's look follows activation whatever the palette.
+  if (event->type() == QEvent::ActivationChange) update(0, 0, width(), form_.topPx());
   QWidget::changeEvent(event);
 }
 
@@ -61,7 +65,9 @@ void FormWidget::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   pressGlobal_ = event->globalPosition().toPoint();
   pressGeometry_ = geometry();
-  if (Qt::Edges edges = edgesAt(pos)) {
+  if (form_.iconRect().contains(pos) && form_.windowMenu) {
+    form_.windowMenu->open();
+  } else if (Qt::Edges edges = edgesAt(pos)) {
     // Window managers that support it resize for us; a bare X server or the offscreen
     // platform do not, so the drag is then followed by hand.
     if (windowHandle() && windowHandle()->startSystemResize(edges)) return;

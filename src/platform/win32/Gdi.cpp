@@ -12,6 +12,7 @@
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/FormWidget.h"
 #include "platform/win32/CallLog.h"
+#include "platform/win32/DeviceGrid.h"
 #include "platform/win32/WindowTable.h"
 
 namespace win32 {
@@ -36,20 +37,37 @@ std::int32_t newHandle() {
   return handle;
 }
 
-// Fills the part of [left, right) x [top, bottom) that lies on the layer. The sums stay
-// 64-bit until clipped, so no rectangle a caller passes can overflow a QRect.
-void fillOnLayer(forms::FormImpl& form, QPainter& painter, std::int64_t left, std::int64_t top, std::int64_t right,
+// Fills the part of [left, right) x [top, bottom), in units, that lies on the layer. The
+// sums stay 64-bit until clipped, so no rectangle a caller passes can overflow a QRect.
+// The layer holds device pixels: units near the window's edges are whole device pixels
+// of one width (see DeviceLine), so rings side by side stay equal and sharp at any scale.
+void fillOnLayer(forms::FormImpl& form, QImage& layer, std::int64_t left, std::int64_t top, std::int64_t right,
                  std::int64_t bottom, const QColor& colour) {
+  const QSize units = form.widget->size();
   left = std::max<std::int64_t>(left, 0);
   top = std::max<std::int64_t>(top, 0);
-  const QSize units = form.frameLayer.deviceIndependentSize().toSize();
   right = std::min<std::int64_t>(right, units.width());
   bottom = std::min<std::int64_t>(bottom, units.height());
   if (right <= left || bottom <= top) return;
-  const QRect strip(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                    static_cast<int>(bottom - top));
-  painter.fillRect(strip, colour);
-  form.frameLayerChanged(strip);
+  const double ratio = layer.devicePixelRatio();
+  const int crisp = form.borderPx();
+  auto x = [&](std::int64_t unit) {
+    return DeviceLine(static_cast<int>(unit), units.width(), layer.width(), ratio, crisp);
+  };
+  auto y = [&](std::int64_t unit) {
+    return DeviceLine(static_cast<int>(unit), units.height(), layer.height(), ratio, crisp);
+  };
+  const QRect device(QPoint(x(left), y(top)), QPoint(x(right) - 1, y(bottom) - 1));
+  {
+    // A painter on an image honours its device pixel ratio: at 1 it speaks device pixels.
+    layer.setDevicePixelRatio(1);
+    QPainter painter(&layer);
+    painter.fillRect(device, colour);
+    painter.end();
+    layer.setDevicePixelRatio(ratio);
+  }
+  form.frameLayerChanged(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                               static_cast<int>(bottom - top)));
 }
 
 int frameRect(HDC context, const RECT* rect, HBRUSH brush) {
@@ -60,15 +78,13 @@ int frameRect(HDC context, const RECT* rect, HBRUSH brush) {
   if (!form) return 0;  // the window went away while the context was out
   const std::int64_t left = rect->left, top = rect->top, right = rect->right, bottom = rect->bottom;
   if (right <= left || bottom <= top || form->frameLayer.isNull()) return 1;
-  // Units are the layer's logical pixels: a painter on an image honours the image's
-  // device pixel ratio, so a ring stays one unit wide however many device pixels that is.
   // Strips are filled rather than outlined, since an aliased pen lands beside the line.
-  QPainter painter(&form->frameLayer);
+  QImage& layer = form->frameLayer;
   const QColor colour = forms::FromBgr(b->second);
-  fillOnLayer(*form, painter, left, top, right, top + 1, colour);
-  fillOnLayer(*form, painter, left, bottom - 1, right, bottom, colour);
-  fillOnLayer(*form, painter, left, top, left + 1, bottom, colour);
-  fillOnLayer(*form, painter, right - 1, top, right, bottom, colour);
+  fillOnLayer(*form, layer, left, top, right, top + 1, colour);
+  fillOnLayer(*form, layer, left, bottom - 1, right, bottom, colour);
+  fillOnLayer(*form, layer, left, top, left + 1, bottom, colour);
+  fillOnLayer(*form, layer, right - 1, top, right, bottom, colour);
   return 1;
 }
 

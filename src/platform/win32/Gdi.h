@@ -39,7 +39,9 @@ BOOL GetWindowRect(HWND window, RECT* rect);
 HBRUSH CreateSolidBrush(COLORREF colour);
 // A border one unit wide just inside `rect`, right and bottom edges excluded; nothing
 // where right is not past left or bottom not past top. 0 for an unknown context or
-// brush.
+// brush. On a scaled screen a unit next to the window's edges is a whole number of
+// device pixels, the same for every unit there (DeviceLine), so rings stay sharp and
+// equal at 1.25 or 1.5 as at 2.
 int FrameRect(HDC context, const RECT* rect, HBRUSH brush);
 // Frees a brush; 0 for anything that is not a live brush.
 BOOL DeleteObject(HGDIOBJ object);

@@ -108,6 +108,8 @@ forms::FormImpl* FormOf(HWND window) {
   return it == windows().end() ? nullptr : it->second.form;
 }
 
+LONG StyleOf(HWND window) { return windowLong(window, GWL_STYLE); }
+
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The run time's own delivery is not one of the application's calls: it stays out
   // of a call log, where it would bury the calls a test looks for.

@@ -14,6 +14,10 @@ void UnregisterWindow(HWND window);
 // The form behind a handle, or nullptr for an unknown one.
 forms::FormImpl* FormOf(HWND window);
 
+// The window's style as the run time itself reads it: not one of the application's
+// calls, so it stays out of a call log. 0 for an unknown window.
+LONG StyleOf(HWND window);
+
 // Delivers a message through the window's current procedure, synchronously.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

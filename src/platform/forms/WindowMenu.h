@@ -1,0 +1,48 @@
+#pragma once
+// The window menu that a window with the system-menu style bit has: restore, move,
+// size, minimise, maximise and close, each enabled as the window's state allows, so
+// that the keyboard reaches what the caption buttons do. Move and size then follow the
+// arrow keys, as they do from that menu on Windows: Enter keeps, Esc goes back.
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace forms {
+
+class WindowMenu : public QObject {
+ public:
+  enum class Command { Restore, Move, Size, Minimize, Maximize, Close };
+
+  // `available`: whether the window has a system menu now; `anchor`: where the menu
+  // opens, in global coordinates (under the caption icon). Alt+Space opens it.
+  WindowMenu(QWidget* window, std::function<bool()> available, std::function<QPoint()> anchor);
+
+  // Opens the menu at its anchor; nothing when the window has no system menu.
+  void open();
+  QMenu* menu() const { return menu_; }
+  QAction* action(Command command) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class Keyboard { None, Move, Size };
+  void updateEnabled();
+  void run(Command command);
+  void endKeyboard();
+
+  QWidget* window_;
+  QMenu* menu_;
+  std::function<bool()> available_;
+  std::function<QPoint()> anchor_;
+  Keyboard keyboard_ = Keyboard::None;
+  QRect before_;  // the geometry that Esc goes back to
+};
+
+}  // namespace forms

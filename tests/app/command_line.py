@@ -1,0 +1,78 @@
+"""The built binary's command line and its start without a usable display, run with no
+display at all: --help and --version answer, anything else is refused, and a failed
+start names its cause in one line.
+
+Usage: command_line.py <path to the built quillory> <project version>. Exits non-zero when a check fails.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+def run(binary, arguments, **environment):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR")}
+    env.update(environment)
+    with tempfile.TemporaryDirectory(prefix="quillory-cli-") as home:
+        env["HOME"] = home  # anything written would show up here
+        done = subprocess.run([binary] + arguments, env=env, cwd=home, stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, timeout=30)
+        written = [os.path.join(d, f) for d, _, files in os.walk(home) for f in files]
+    return done.returncode, done.stdout, done.stderr, written
+
+
+def main():
+    binary, version = os.path.abspath(sys.argv[1]), sys.argv[2]
+    failures = []
+
+    def check(name, arguments, status, out=None, err=None, **environment):
+        got_status, got_out, got_err, written = run(binary, arguments, **environment)
+        problems = []
+        if got_status != status:
+            problems.append(f"exit {got_status}, expected {status}")
+        for stream, got, want in (("stdout", got_out, out), ("stderr", got_err, err)):
+            if want is None:
+                continue
+            if callable(want):
+                if not want(got):
+                    problems.append(f"unexpected {stream}: {got!r}")
+            elif got != want:
+                problems.append(f"{stream} {got!r}, expected {want!r}")
+        if written:
+            problems.append(f"wrote files: {written}")
+        print(("FAIL " if problems else "ok   ") + name + (": " + "; ".join(problems) if problems else ""))
+        failures.extend(problems)
+
+    def usage_on_stderr(naming):
+        return lambda text: (text.startswith(f"quillory: unknown argument '{naming}'\n")
+                             and "Usage: quillory [--help | --version]" in text)
+
+    def one_line(*parts):
+        return lambda text: text.count("\n") == 1 and all(part in text for part in parts)
+
+    def help_text(text):
+        return (text.startswith("Usage: quillory [--help | --version]\n")
+                and all(part in text for part in ("font viewer", "--help", "--version", "QT_QPA_PLATFORM",
+                                                  "DISPLAY", "WAYLAND_DISPLAY", "X11 only")))
+
+    check("--version", ["--version"], 0, out=f"quillory {version}\n", err="")
+    check("--help", ["--help"], 0, out=help_text, err="")
+    check("-h", ["-h"], 0, out=help_text, err="")
+    check("unknown option", ["--frobnicate"], 2, out="", err=usage_on_stderr("--frobnicate"))
+    check("unknown option wins over --version", ["--version", "-x"], 2, out="", err=usage_on_stderr("-x"))
+    check("a file name", ["font.ttf"], 2, out="", err=usage_on_stderr("font.ttf"))
+    check("Qt's own option", ["-platform", "offscreen"], 2, out="", err=usage_on_stderr("-platform"))
+    check("no display", [], 2, out="", err=one_line("cannot open a display", "DISPLAY is not set"))
+    check("missing platform plugin, display set", [], 2, out="",
+          err=one_line('Qt platform plugin "nonexistent" is not installed', "QT_QPA_PLATFORM=nonexistent",
+                       "available: ", "xcb"),
+          QT_QPA_PLATFORM="nonexistent", DISPLAY=":0")
+    check("no Wayland compositor", [], 2, out="",
+          err=lambda text: text.splitlines()[-1:] and "no Wayland compositor" in text.splitlines()[-1],
+          QT_QPA_PLATFORM="wayland")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,129 @@
+"""Quillory as a screen reader meets it: the built binary in a private Xvfb with its own
+session bus and accessibility bus, looked at through AT-SPI (pyatspi).
+
+Usage: atspi.py <path to the built quillory>, inside a session bus of its own (run_atspi.sh
+starts one with dbus-run-session). Exits non-zero when any named check fails.
+"""
+
+import os
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # importing e2e must leave no __pycache__ in the source tree
+import pyatspi  # noqa: E402
+from e2e import Failure, Session  # noqa: E402  the X11 test's Xvfb and its child processes
+
+CAPTION = "Quillory V1.1----->宋体"
+WAIT = 20.0  # generous, ended early by what it waits for: a loaded machine may be slow
+
+
+def walk(node, depth=0):
+    """Every accessible under node, node included, to a sane depth (the list's rows
+    are not needed)."""
+    yield node
+    if depth > 8 or node.getRole() == pyatspi.ROLE_LIST:
+        return
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def find_frame(pid):
+    deadline = time.monotonic() + WAIT
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is None or app.get_process_id() != pid:
+                    continue
+                for j in range(app.childCount):
+                    child = app.getChildAtIndex(j)
+                    if child is not None and child.name == CAPTION:
+                        return child
+            except Exception:  # an application going away mid-walk
+                continue
+        time.sleep(0.2)
+    raise Failure(f"no accessible named {CAPTION!r} from the app within {WAIT} s")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: atspi.py <path to the built quillory>", file=sys.stderr)
+        return 2
+    binary = os.path.abspath(sys.argv[1])
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        print("atspi.py needs a session bus of its own: run it through run_atspi.sh", file=sys.stderr)
+        return 2
+    failed = 0
+    with tempfile.TemporaryDirectory(prefix="quillory-atspi-") as workdir:
+        session = Session(binary, workdir)
+        try:
+            session.start_xvfb()
+            # The accessibility bus comes up on the first request for it, by D-Bus
+            # activation on the private session bus, as in a desktop session.
+            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+            session.start_app()
+            app = session.app
+
+            frame = find_frame(app.pid)
+            nodes = list(walk(frame))
+
+            def named(name, role=None):
+                for node in nodes:
+                    if node.name == name and (role is None or node.getRole() == role):
+                        return node
+                raise Failure(f"no accessible named {name!r}"
+                              + (f" with role {pyatspi.Role(role)}" if role is not None else ""))
+
+            def check_frame():
+                if frame.getRole() != pyatspi.ROLE_FRAME:
+                    raise Failure(f"the top level is a {frame.getRoleName()}, not a frame")
+
+            def check_entry():
+                entry = named("自定义字符", pyatspi.ROLE_TEXT)
+                labels = [target.name for relation in entry.getRelationSet()
+                          if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                          for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+                if labels != ["自定义字符"]:
+                    raise Failure(f"the entry is labelled by {labels}, not by the prompt")
+
+            def check_preview():
+                named("预览", pyatspi.ROLE_TEXT)
+
+            def check_list():
+                font_list = named("字体列表", pyatspi.ROLE_LIST)
+                if not font_list.description.startswith("字体列表（共有") or "单击字体查看" not in font_list.description:
+                    raise Failure(f"the list is described as {font_list.description!r}")
+
+            def check_buttons():
+                for name in ("最小化", "最大化", "关闭"):
+                    button = named(name, pyatspi.ROLE_PUSH_BUTTON)
+                    action = button.queryAction()
+                    actions = [action.getName(i) for i in range(action.nActions)]
+                    if "Press" not in actions:
+                        raise Failure(f"{name} offers {actions}, no Press")
+
+            for name, body in (("the top level is a frame named by the caption", check_frame),
+                               ("the entry is named and labelled by its prompt", check_entry),
+                               ("the preview is named", check_preview),
+                               ("the list is named and described by the count", check_list),
+                               ("the caption buttons can be pressed", check_buttons)):
+                try:
+                    body()
+                    print(f"ok   {name}", flush=True)
+                except Exception as error:  # a broken tool must show as a failed check
+                    failed += 1
+                    print(f"FAIL {name}: {type(error).__name__}: {error}", flush=True)
+        except Failure as error:
+            failed += 1
+            print(f"FAIL {error}; the app said: {Session.read(session.app_log)}", flush=True)
+        finally:
+            session.stop()
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

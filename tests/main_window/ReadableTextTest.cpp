@@ -1,0 +1,89 @@
+// Text on the design's fixed backgrounds under the desktop's palette: readable under a
+// dark theme, untouched under a light one.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+#include "platform/forms/Contrast.h"
+#include "support/Support.h"
+
+namespace {
+
+forms::Rgb RgbOf(const QColor& c) { return c.rgb() & 0xFFFFFF; }
+
+// Adwaita's dark colours, as Qt takes them from GTK.
+QPalette DarkPalette() {
+  QPalette p;
+  p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+  p.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEC));
+  p.setColor(QPalette::Base, QColor(0x2D, 0x2D, 0x2D));
+  p.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEC));
+  p.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9E));
+  p.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+  return p;
+}
+
+// Puts a palette on the whole application for as long as it lives.
+class AppPalette {
+ public:
+  explicit AppPalette(const QPalette& p) : saved_(QApplication::palette()) { QApplication::setPalette(p); }
+  ~AppPalette() { QApplication::setPalette(saved_); }
+
+ private:
+  QPalette saved_;
+};
+
+struct Text {
+  const forms::Control& control;
+  QPalette::ColorRole role;
+  forms::Rgb background;  // the design's: the control's own, or the form's behind a label
+};
+
+std::vector<Text> TextsOf(const Form1& w) {
+  return {
+      {w.Text2, QPalette::Text, 0xE0E0E0},
+      {w.List1, QPalette::Text, 0xE0E0E0},
+      {w.Text1, QPalette::Text, 0xFFFFFF},
+      {w.Label2, QPalette::WindowText, 0xE0E0E0},
+      {w.Label3, QPalette::WindowText, 0xE0E0E0},
+  };
+}
+
+enum class Switched { BeforeTheWindow, WhileShown };
+
+TEST(ReadableText, ADarkPaletteKeepsEveryTextReadable) {
+  for (Switched when : {Switched::BeforeTheWindow, Switched::WhileShown}) {
+    SCOPED_TRACE(when == Switched::WhileShown ? "switched while shown" : "dark from the start");
+    std::unique_ptr<AppPalette> dark;
+    if (when == Switched::BeforeTheWindow) dark = std::make_unique<AppPalette>(DarkPalette());
+    auto w = ShowMainWindow({"Alpha", "Beta"});
+    if (when == Switched::WhileShown) dark = std::make_unique<AppPalette>(DarkPalette());
+    QApplication::processEvents();
+    for (const Text& t : TextsOf(*w)) {
+      SCOPED_TRACE(t.control.Name());
+      const QPalette& p = WidgetOf(t.control)->palette();
+      for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        EXPECT_GE(forms::ContrastRatio(RgbOf(p.color(group, t.role)), t.background), forms::kReadableContrast);
+        EXPECT_GE(forms::ContrastRatio(RgbOf(p.color(group, QPalette::HighlightedText)),
+                                       RgbOf(p.color(group, QPalette::Highlight))),
+                  forms::kReadableContrast);
+      }
+    }
+  }
+}
+
+TEST(ReadableText, TheDefaultPaletteIsLeftAsItIs) {
+  auto w = ShowMainWindow({"Alpha"});
+  for (const Text& t : TextsOf(*w)) {
+    SCOPED_TRACE(t.control.Name());
+    const QWidget* widget = WidgetOf(t.control);
+    const QPalette theme = QApplication::palette(widget);
+    for (QPalette::ColorRole role : {t.role, QPalette::HighlightedText, QPalette::Highlight})
+      EXPECT_EQ(widget->palette().color(role), theme.color(role)) << role;
+  }
+}
+
+}  // namespace
