@@ -63,8 +63,9 @@ TEST(LoadSequence, TheLastOfManyFamiliesCanBePicked) {
   auto w = ShowMainWindow(families);
   auto* list = static_cast<QListView*>(WidgetOf(w->List1));
   w->List1.Click = [&] { w->List1_Click(); };
-  list->setFocus();
-  QTest::keyClick(list, Qt::Key_End);
+  const QModelIndex last = list->model()->index(39999, 0);
+  list->scrollTo(last);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
   EXPECT_EQ(w->List1.ListIndex(), 39999);
   EXPECT_EQ(w->fontIndex, 39999);
   EXPECT_EQ(w->Text2.FontName(), families.back());
