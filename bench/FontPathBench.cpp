@@ -36,7 +36,7 @@ void PickAndLayOut(benchmark::State& state) {
   font.setPointSizeF(26.25);
   std::size_t next = 0;
   for (auto _ : state) {
-    font = forms::fonts::WithFamily(font, QString::fromStdString(families[next++ % families.size()]));
+    font = forms::fonts::WithFamily(font, families[next++ % families.size()]);
     QTextLayout layout(kSample, font);
     layout.beginLayout();
     layout.createLine();

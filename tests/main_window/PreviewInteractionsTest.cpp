@@ -147,6 +147,18 @@ TEST_F(PreviewInteractions, AKeyCodeZeroedByAHandlerIsSwallowed) {
   EXPECT_EQ(window->Text1.Text(), "ab");
 }
 
+// A character beyond U+FFFF comes as two key presses; a handler that swallows either
+// half swallows the character, leaving no lone half in the entry.
+TEST_F(PreviewInteractions, ASwallowedHalfOfASurrogatePairSwallowsThePair) {
+  window->Text1.KeyPress = [](forms::Integer& k) {
+    if (static_cast<char16_t>(k) == 0xD840) k = 0;
+  };
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("a\U00020000b\U0001F600"));
+  QApplication::sendEvent(entry, &commit);
+  EXPECT_EQ(entry->text(), QString::fromUtf8("ab\U0001F600"));
+}
+
 TEST_F(PreviewInteractions, GainingTheFocusSelectsTheWholeEntry) {
   window->Text1.SetText("abc");
   list->setFocus();

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 #include <set>
@@ -32,6 +37,36 @@ struct Drawn {
   int boxes = 0;
 };
 
+// The family a drawn face's own name table gives (Qt reports the name it was asked for,
+// which for a pick is the font path's own), in UTF-8 as fontconfig makes it: a lone
+// surrogate is written as its three bytes.
+QString nameTableFamily(const QRawFont& font) {
+  const QByteArray table = font.fontTable("name");
+  auto u16 = [&](qsizetype at) {
+    return at + 2 <= table.size() ? static_cast<char16_t>((uchar(table[at]) << 8) | uchar(table[at + 1])) : u'\0';
+  };
+  const int count = u16(2), strings = u16(4);
+  for (int id : {16, 1})
+    for (int i = 0; i < count; ++i) {
+      const qsizetype record = 6 + 12 * i;
+      if (u16(record) != 3 || u16(record + 6) != id) continue;
+      std::u16string units;
+      for (int at = 0; at < u16(record + 8); at += 2) units += u16(strings + u16(record + 10) + at);
+      std::string utf8;
+      for (std::size_t k = 0; k < units.size(); ++k) {
+        char32_t c = units[k];
+        if (QChar::isHighSurrogate(c) && k + 1 < units.size() && QChar::isLowSurrogate(units[k + 1]))
+          c = QChar::surrogateToUcs4(units[k], units[k + 1]), ++k;
+        const char32_t one[] = {c};
+        utf8 += c >= 0xD800 && c <= 0xDFFF ? std::string{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)),
+                                                          char(0x80 | (c & 0x3F))}
+                                           : QString::fromUcs4(one, 1).toStdString();
+      }
+      return QString::fromStdString(utf8);
+    }
+  return {};
+}
+
 Drawn drawn(const QString& text, const QFont& font) {
   QTextLayout layout(text, font);
   layout.beginLayout();
@@ -39,7 +74,7 @@ Drawn drawn(const QString& text, const QFont& font) {
   layout.endLayout();
   Drawn result;
   for (const QGlyphRun& run : layout.glyphRuns()) {
-    const QString family = run.rawFont().familyName();
+    const QString family = nameTableFamily(run.rawFont());
     if (!result.families.contains(family)) result.families << family;
     for (quint32 glyph : run.glyphIndexes()) result.boxes += glyph == 0;
   }
@@ -78,7 +113,7 @@ TEST(FontCatalogList, HoldsEachFixtureFamilyOnceUnderItsFirstNameInCaseInsensiti
   const auto catalog = FontFixture::Get().Catalog();
   ASSERT_TRUE(catalog);
   // Zeta has two faces, Mu a second (Chinese) name; "quill alpha" sorts first despite its case.
-  EXPECT_EQ(catalog->Families(), (std::vector<std::string>{FontFixture::kAlpha, FontFixture::kMu, FontFixture::kThai,
+  EXPECT_EQ(catalog->Families(), (std::vector<std::string>{FontFixture::kAlpha, FontFixture::kAstral, FontFixture::kMu, FontFixture::kThai,
                                                            FontFixture::kZeta, FontFixture::kThaiNamed}));
 }
 
@@ -157,20 +192,21 @@ class FixtureFonts : public testing::Test {
 
 TEST_F(FixtureFonts, QtListsOnlyTheFamilyPickedLastSoItsListDoesNotGrowWithPicks) {
   const QStringList before = qtFamilies();
+  QString previous;
   for (const char* family : {FontFixture::kZeta, FontFixture::kAlpha, FontFixture::kMu, FontFixture::kThaiNamed}) {
     SCOPED_TRACE(family);
-    const QFont font = forms::fonts::WithFamily(base, QString::fromUtf8(family));
-    EXPECT_EQ(QFontInfo(font).family(), QString::fromUtf8(family));
+    const QFont font = forms::fonts::WithFamily(base, family);
+    EXPECT_EQ(QFontInfo(font).family(), font.family()) << "Qt has the family it is asked for";
+    EXPECT_EQ(drawn(QStringLiteral("ab"), font).families, QStringList{QString::fromUtf8(family)});
     const QStringList now = qtFamilies();
     EXPECT_EQ(now.size(), before.size() + 1) << now.join(QStringLiteral(", ")).toStdString();
-    for (const char* other : {FontFixture::kZeta, FontFixture::kAlpha, FontFixture::kMu, FontFixture::kThaiNamed})
-      EXPECT_EQ(now.contains(QString::fromUtf8(other)), std::string_view(other) == family) << other;
+    EXPECT_FALSE(now.contains(previous));
+    previous = font.family();
   }
 }
 
 TEST_F(FixtureFonts, APickByAnotherNameOfAFamilyShowsThatFamily) {
-  const QFont font = forms::fonts::WithFamily(base, QString::fromUtf8(FontFixture::kMuChinese));
-  EXPECT_EQ(font.family(), QString::fromUtf8(FontFixture::kMuChinese));
+  const QFont font = forms::fonts::WithFamily(base, FontFixture::kMuChinese);
   // The face reports whichever of its names its file gives first.
   const QStringList drawnWith = drawn(QStringLiteral("Mu"), font).families;
   ASSERT_EQ(drawnWith.size(), 1);
@@ -180,7 +216,7 @@ TEST_F(FixtureFonts, APickByAnotherNameOfAFamilyShowsThatFamily) {
 }
 
 TEST_F(FixtureFonts, AnOddOrUnknownNameFallsBackToAFontThatDrawsTheSampleAndAddsNothingToQt) {
-  forms::fonts::WithFamily(base, QString::fromUtf8(FontFixture::kZeta));  // a pick before
+  forms::fonts::WithFamily(base, FontFixture::kZeta);  // a pick before
   const QStringList before = qtFamilies();
   const QString sample = QString::fromUtf8(kSampleText);
   const QString names[] = {QStringLiteral("No Such Family"),
@@ -192,7 +228,7 @@ TEST_F(FixtureFonts, AnOddOrUnknownNameFallsBackToAFontThatDrawsTheSampleAndAdds
                            QString(20000, QLatin1Char('x'))};
   for (const QString& name : names) {
     SCOPED_TRACE(name.left(40).toStdString());
-    const QFont font = forms::fonts::WithFamily(base, name);
+    const QFont font = forms::fonts::WithFamily(base, name.toStdString());
     EXPECT_EQ(font.family(), name) << "the font keeps the name it was given";
     const Drawn d = drawn(sample, font);
     EXPECT_EQ(d.boxes, 0) << d.families.join(QStringLiteral(", ")).toStdString();
@@ -202,47 +238,71 @@ TEST_F(FixtureFonts, AnOddOrUnknownNameFallsBackToAFontThatDrawsTheSampleAndAdds
 }
 
 TEST_F(FixtureFonts, TypedTextInAScriptNoInstalledFontHasIsDrawnWithTheFaceThatHasIt) {
-  // Only meaningful while no installed font has Thai letters (true of this project's setup).
-  const auto installed = FontCatalog::LoadDefault();
-  ASSERT_TRUE(installed);
-  ASSERT_EQ(installed->FacesWith({U'ก'}, {}).front(), nullptr) << "an installed font has Thai: pick another script";
+  struct Case {
+    QString text;
+    const char* family;  // the one fixture face that has it
+  };
+  const Case cases[] = {{kThaiText, FontFixture::kThai},
+                        {QString::fromUtf8(FontFixture::kAstralText), FontFixture::kAstral}};  // surrogate pairs
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    // Only meaningful while no installed font has these (true of this project's setup).
+    const auto installed = FontCatalog::LoadDefault();
+    ASSERT_TRUE(installed);
+    if (installed->FacesWith({c.text.toUcs4().front()}, {}).front() != nullptr)
+      GTEST_SKIP() << "an installed font has " << c.family << "'s characters: pick another script";
 
-  auto window = ShowMainWindow({FontFixture::kZeta});
-  auto* entry = static_cast<QLineEdit*>(WidgetOf(window->Text1));
-  entry->setFocus();
-  // The Thai letter comes last, so no later key makes the box lay its text out again.
-  const QString typedText = QStringLiteral("ab") + kThaiText.left(1);
-  for (QChar ch : typedText) QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-  ASSERT_EQ(entry->text(), typedText);
-  const Drawn typed = drawn(kThaiText, entry->font());
-  EXPECT_EQ(typed.boxes, 0);
-  EXPECT_EQ(typed.families, QStringList{QString::fromUtf8(FontFixture::kThai)});
-  // The entry box's own layout, made as the first letter came, is made again with the
-  // face: it paints as a box laid out afresh with the same text does.
-  entry->clearFocus();
-  QLineEdit fresh;
-  fresh.setPalette(entry->palette());
-  fresh.setFont(entry->font());
-  fresh.setFrame(entry->hasFrame());
-  fresh.resize(entry->size());
-  fresh.setText(entry->text());
-  QImage shown(entry->size(), QImage::Format_ARGB32), expected(entry->size(), QImage::Format_ARGB32);
-  entry->render(&shown);
-  fresh.render(&expected);
-  EXPECT_EQ(shown, expected);
-  entry->setFocus();
+    auto window = ShowMainWindow({FontFixture::kZeta});
+    auto* entry = static_cast<QLineEdit*>(WidgetOf(window->Text1));
+    entry->setFocus();
+    // The script's first character comes last, so no later key makes the box lay its text
+    // out again.
+    const QString first = c.text.left(c.text.front().isHighSurrogate() ? 2 : 1);
+    const QString typedText = QStringLiteral("ab") + first;
+    for (const QString key : {QStringLiteral("a"), QStringLiteral("b"), first})
+      QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, key, Qt::NoModifier);
+    ASSERT_EQ(entry->text(), typedText);
+    const Drawn typed = drawn(c.text, entry->font());
+    EXPECT_EQ(typed.boxes, 0);
+    EXPECT_EQ(typed.families, QStringList{QString::fromUtf8(c.family)});
+    // The entry box's own layout, made as the first letter came, is made again with the
+    // face: it paints as a box laid out afresh with the same text does.
+    entry->clearFocus();
+    QLineEdit fresh;
+    fresh.setPalette(entry->palette());
+    fresh.setFont(entry->font());
+    fresh.setFrame(entry->hasFrame());
+    fresh.resize(entry->size());
+    fresh.setText(entry->text());
+    QImage shown(entry->size(), QImage::Format_ARGB32), expected(entry->size(), QImage::Format_ARGB32);
+    entry->render(&shown);
+    fresh.render(&expected);
+    EXPECT_EQ(shown, expected);
+    entry->setFocus();
 
-  entry->setText(kThaiText);
-  QTest::keyClick(entry, Qt::Key_Return);
-  auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
-  ASSERT_EQ(preview->toPlainText(), kThaiText);
-  EXPECT_EQ(drawn(preview->toPlainText(), preview->font()).boxes, 0);
+    entry->setText(c.text);
+    QTest::keyClick(entry, Qt::Key_Return);
+    auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
+    ASSERT_EQ(preview->toPlainText(), c.text);
+    const Drawn shownInPreview = drawn(preview->toPlainText(), preview->font());
+    EXPECT_EQ(shownInPreview.boxes, 0);
+    EXPECT_EQ(shownInPreview.families, QStringList{QString::fromUtf8(c.family)});
+  }
 }
 
 TEST_F(FixtureFonts, ACharacterThatNoFaceHasGivesQtNothingNew) {
   const QStringList before = qtFamilies();
-  EXPECT_FALSE(forms::fonts::Cover(QString::fromUcs4(U"\U0010FFFD\U000E0001")));
+  const QString none = QString::fromUcs4(U"\U0010FFFD\U000E0001");
+  EXPECT_FALSE(forms::fonts::Cover(none));
   EXPECT_EQ(qtFamilies(), before);
+  // The same check sees a face that joins: beside those, a character beyond U+FFFF that
+  // one fixture face has brings that face, and only it (unless a test before in this
+  // process brought it).
+  if (before.contains(QString::fromUtf8(FontFixture::kAstral))) return;
+  EXPECT_TRUE(forms::fonts::Cover(none + QString::fromUtf8(FontFixture::kAstralText)));
+  const QStringList after = qtFamilies();
+  EXPECT_EQ(after.size(), before.size() + 1);
+  EXPECT_TRUE(after.contains(QString::fromUtf8(FontFixture::kAstral)));
 }
 
 TEST_F(FixtureFonts, FamilyNamesInEveryScriptShowInTheListWithoutBoxes) {
@@ -267,7 +327,7 @@ TEST_F(FixtureFonts, APickInTheWindowShowsThePickedFacesGlyphsWithAHanFallbackAn
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
     EXPECT_EQ(window->Text2.FontName(), family.toStdString());
     EXPECT_TRUE(QString::fromStdString(window->form.Caption()).endsWith(QStringLiteral("----->") + family));
-    EXPECT_EQ(QFontInfo(preview->font()).family(), family);
+    EXPECT_EQ(QFontInfo(preview->font()).family(), preview->font().family()) << "Qt has the family it is asked for";
 
     const Drawn latin = drawn(QStringLiteral("abcXYZ019"), preview->font());
     EXPECT_EQ(latin.families, QStringList{family}) << "the picked face's own glyphs";
@@ -277,6 +337,134 @@ TEST_F(FixtureFonts, APickInTheWindowShowsThePickedFacesGlyphsWithAHanFallbackAn
     EXPECT_NE(han.families.front(), family) << "a real fallback";
     EXPECT_EQ(drawn(preview->toPlainText(), preview->font()).boxes, 0);
   }
+}
+
+// --- names the toolkit would change, and files that change underneath -----------------
+
+// The pixels of a few letters in `font`.
+QImage pixels(const QFont& font) {
+  QImage image(240, 60, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(QPoint(4, 44), QStringLiteral("AbcXyz"));
+  return image;
+}
+
+// Clicks the list entry whose bytes are `name`; false when the list has none.
+bool pick(Form1& window, const std::string& name) {
+  auto* list = static_cast<QListView*>(WidgetOf(window.List1));
+  for (int row = 0; row < window.List1.ListCount(); ++row) {
+    if (window.List1.List(row) != name) continue;
+    list->scrollTo(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    return true;
+  }
+  return false;
+}
+
+// Each pick draws its own faces, and the caption holds the name verbatim.
+TEST(HostileNames, EachPickDrawsItsOwnFaces) {
+  const auto catalog = FontFixture::Hostile().Catalog();
+  ASSERT_TRUE(catalog);
+  forms::fonts::UseCatalog(catalog);
+  struct Case {
+    std::string name;  // as listed
+    const char* twin;  // a plainly named family with the same glyphs
+    const char* other;  // one whose glyphs differ, most often what the toolkit makes of the name
+  };
+  const Case cases[] = {
+      {"Casey Font", "Twin One", "casey font"},
+      {"casey font", "Twin Two", "Casey Font"},
+      {"Foundry [Evil]", "Twin Three", "Foundry"},
+      {FontFixture::kLoneSurrogate, "Twin Five", "A\uFFFD\uFFFD\uFFFDB"},
+      {"Star [*] Font", "Twin Seven", "Fish & Chips"},
+      {"Fish & Chips", "Twin Eight", "Star [*] Font"},
+  };
+  auto window = ShowMainWindow(catalog->Families());
+  auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
+  auto* list = static_cast<QListView*>(WidgetOf(window->List1));
+  std::set<std::string> listed;
+  for (int row = 0; row < window->List1.ListCount(); ++row) listed.insert(window->List1.List(row));
+  EXPECT_EQ(listed.size(), static_cast<std::size_t>(window->List1.ListCount())) << "each family once";
+  EXPECT_EQ(listed.size(), std::size(FontFixture::kHostile));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromStdString(c.name).toStdString());
+    ASSERT_TRUE(pick(*window, c.name)) << "listed verbatim";
+    EXPECT_EQ(list->currentIndex().data().toString(), QString::fromStdString(c.name));
+    EXPECT_EQ(window->Text2.FontName(), c.name);
+    const std::string caption = window->form.Caption();
+    EXPECT_EQ(caption.substr(caption.size() - std::min(caption.size(), c.name.size() + 6)), "----->" + c.name);
+    EXPECT_EQ(WindowOf(window->form)->windowHandle()->title(), QString::fromStdString(caption)) << "no placeholder read";
+    const QImage own = pixels(preview->font());
+    ASSERT_TRUE(pick(*window, c.twin));
+    EXPECT_EQ(own, pixels(preview->font())) << "drawn as its twin with the same glyphs";
+    ASSERT_TRUE(pick(*window, c.other));
+    EXPECT_NE(own, pixels(preview->font())) << "not as " << c.other;
+  }
+  window.reset();
+  forms::fonts::UseCatalog(nullptr);
+}
+
+// A face's file is cut short while the family is shown (a new version copied over it):
+// the preview goes on drawing the faces as they were when picked, and a pick of the
+// family again reads the file as it is then.
+TEST(ChangedFontFile, CutShortWhileShown) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString source = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).dir().filePath(QStringLiteral("zeta-regular.ttf"));
+  const QString file = dir.filePath(QStringLiteral("zeta.ttf"));
+  ASSERT_TRUE(QFile::copy(source, file));
+  QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
+  ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+  conf.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><cachedir>%1/cache</cachedir></fontconfig>")
+                 .arg(dir.path())
+                 .toUtf8());
+  conf.close();
+  const auto catalog = forms::fonts::FontCatalog::LoadFile(conf.fileName().toStdString());
+  ASSERT_TRUE(catalog);
+  forms::fonts::UseCatalog(std::shared_ptr<FontCatalog>(catalog.get(), [](FontCatalog*) {}));
+
+  auto window = ShowMainWindow(catalog->Families());
+  auto* entry = static_cast<QLineEdit*>(WidgetOf(window->Text1));
+  auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
+  struct Case {
+    const char* what;
+    qint64 size;
+  };
+  for (const Case& c : {Case{"cut to half", QFileInfo(source).size() / 2}, Case{"emptied", 0}}) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::copy(source, file));
+    // A user's font (the tests may run as root, whose own fonts are not copied).
+    QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteGroup | QFile::WriteOther);
+    ASSERT_TRUE(pick(*window, FontFixture::kZeta));
+    entry->setText(QStringLiteral("ab"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QImage shown(preview->size(), QImage::Format_ARGB32);
+    preview->render(&shown);
+    const QImage before = pixels(preview->font());
+
+    QFile cut(file);
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(cut.resize(c.size));  // in place: the same file, shorter
+    cut.close();
+    // Letters not drawn before, so that FreeType reads their outlines now.
+    entry->setText(QStringLiteral("XYZ0123456789qrstuvw"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    preview->render(&shown);
+    EXPECT_EQ(pixels(preview->font()), before) << "the faces as they were when picked";
+    EXPECT_EQ(drawn(preview->toPlainText(), preview->font()).families, QStringList{QString::fromUtf8(FontFixture::kZeta)});
+
+    ASSERT_TRUE(pick(*window, FontFixture::kZeta));
+    preview->render(&shown);
+    const Drawn again = drawn(preview->toPlainText(), preview->font());
+    EXPECT_EQ(again.boxes, 0);
+    EXPECT_FALSE(again.families.contains(QString::fromUtf8(FontFixture::kZeta))) << "a broken file: the fallback";
+  }
+  window.reset();
+  forms::fonts::UseCatalog(nullptr);
 }
 
 // --- the design font (installed fonts) ------------------------------------------------

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 #include <unordered_set>
 
@@ -249,7 +250,18 @@ std::vector<FcPattern*> FontCatalog::FacesOf(std::string_view family) const {
   std::vector<FcPattern*> faces;
   const std::uint32_t* first = findName(family);
   for (std::uint32_t i = first ? *first : kNoFace; i != kNoFace; i = next_[i]) faces.push_back(faces_[i]);
-  return faces;
+  // Names that differ only in case are two families when both are installed ("Casey
+  // Font" and "casey font", each with its own glyphs): the faces that carry the name
+  // exactly, where any do.
+  std::vector<FcPattern*> exact;
+  std::copy_if(faces.begin(), faces.end(), std::back_inserter(exact), [&](FcPattern* face) {
+    for (int n = 0;; ++n) {
+      const char* name = stringOf(face, FC_FAMILY, n);
+      if (!name) return false;
+      if (family == name) return true;
+    }
+  });
+  return exact.empty() ? faces : exact;
 }
 
 std::vector<String> FontCatalog::Preferred(const String& family, const String& lang) const {

@@ -35,8 +35,9 @@ class FontCatalog {
   // The same names unsorted.
   const std::vector<std::string_view>& ListedNames() const { return listed_; }
 
-  // The faces that carry `family` as any of their names, case ignored in ASCII letters;
-  // empty for a name no installed face carries. A hash look-up: no scan.
+  // The faces that carry `family`, byte for byte, as any of their names; where none
+  // does, those that carry it with ASCII letters in another case; empty for a name no
+  // installed face carries. A hash look-up: no scan.
   std::vector<FcPattern*> FacesOf(std::string_view family) const;
 
   // The installed families fontconfig's own rules prefer for `family` (a generic name

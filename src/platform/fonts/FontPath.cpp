@@ -95,6 +95,20 @@ String xmlEscaped(const String& text) {
   return out;
 }
 
+// Qt takes a fallback face for a character of a script only when the face's languages
+// name a writing system of that script. A face with a few characters of a script and
+// none of its everyday ones (rare Han beyond U+FFFF, in a face without common Han) names
+// none, so it is given to Qt with the language Qt takes for the script.
+const char* languageQtNeeds(char32_t c) {
+  switch (QChar::script(c)) {
+    case QChar::Script_Han: return "zh-cn";
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana: return "ja";
+    case QChar::Script_Hangul: return "ko";
+    default: return nullptr;
+  }
+}
+
 // Adds faces for the characters the set lacks; returns one added face, or nullptr when
 // nothing was added.
 FcPattern* coverCharacters(FontState& s, const std::vector<char32_t>& characters) {
@@ -110,21 +124,38 @@ FcPattern* coverCharacters(FontState& s, const std::vector<char32_t>& characters
       s.uncovered.insert(pending[i]);
       continue;
     }
-    if (s.qtSet->Add({&faces[i], 1}, QtFontSet::Lifetime::Kept)) added = faces[i];
+    if (s.qtSet->Add({&faces[i], 1}, QtFontSet::Lifetime::Kept, languageQtNeeds(pending[i]))) added = faces[i];
   }
   return added;
 }
 
-std::vector<char32_t> codePoints(const QString& text) {
-  std::vector<char32_t> out;
+// Visits the characters of `text` that are drawn, surrogate pairs joined, until `visit`
+// returns false; false then. Controls are laid out, never drawn; a lone surrogate is no
+// character, and no face has one.
+template <typename Visit>
+bool everyDrawnCodePoint(const QString& text, Visit visit) {
   const QChar* p = text.constData();
   const qsizetype n = text.size();
   for (qsizetype i = 0; i < n; ++i) {
     char32_t c = p[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate()) c = QChar::surrogateToUcs4(p[i], p[++i]);
-    if (c < 0x20 || c == 0x7F) continue;  // controls are laid out, never drawn
-    out.push_back(c);
+    if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(p[i], p[i + 1]);
+      ++i;
+    } else if (QChar::isSurrogate(c)) {
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) continue;
+    if (!visit(c)) return false;
   }
+  return true;
+}
+
+std::vector<char32_t> codePoints(const QString& text) {
+  std::vector<char32_t> out;
+  everyDrawnCodePoint(text, [&](char32_t c) {
+    out.push_back(c);
+    return true;
+  });
   return out;
 }
 
@@ -324,17 +355,19 @@ QFont DesignFont(const FontDesign& design, const QFont& base) {
   return font;
 }
 
-QFont WithFamily(const QFont& current, const QString& family) {
+QFont WithFamily(const QFont& current, const String& family) {
   FontState& s = ensure();
-  if (s.qtSet && s.catalog) {
-    const auto faces = s.catalog->FacesOf(family.toStdString());
-    if (!faces.empty() && s.qtSet->Add(faces, QtFontSet::Lifetime::UntilNextPick)) refreshQt(s, faces.front());
-  }
   QFont font = current;
-  font.setFamily(family);
+  const auto faces = s.catalog ? s.catalog->FacesOf(family) : std::vector<FcPattern*>();
+  if (s.qtSet && !faces.empty()) {
+    if (s.qtSet->Add(faces, QtFontSet::Lifetime::UntilNextPick)) refreshQt(s, faces.front());
+    font.setFamily(QString::fromStdString(s.qtSet->PickedFamily()));
+  } else {
+    font.setFamily(QString::fromStdString(family));
+  }
   // Qt asks fontconfig for fallbacks of the hinted kind; the small configuration cannot
   // class every installed family the way the full one's rules do.
-  const String generic = s.catalog ? s.catalog->GenericOf(family.toStdString()) : String();
+  const String generic = s.catalog ? s.catalog->GenericOf(family) : String();
   font.setStyleHint(generic == "serif"        ? QFont::Serif
                     : generic == "monospace"  ? QFont::TypeWriter
                     : generic == "sans-serif" ? QFont::SansSerif
@@ -346,12 +379,8 @@ bool Cover(const QString& text) {
   FontState& s = ensure();
   if (!s.qtSet || !s.catalog) return false;
   // The common case, a text that the set already covers, costs one look-up per character.
-  const QChar* p = text.constData();
-  bool covered = true;
-  for (qsizetype i = 0, n = text.size(); i < n && covered; ++i) {
-    const char16_t c = p[i].unicode();
-    covered = c < 0x20 || (!QChar::isSurrogate(c) && s.qtSet->Covers(c)) || s.uncovered.contains(c);
-  }
+  const bool covered =
+      everyDrawnCodePoint(text, [&](char32_t c) { return s.qtSet->Covers(c) || s.uncovered.contains(c); });
   if (covered) return false;
   FcPattern* added = coverCharacters(s, codePoints(text));
   if (added) refreshQt(s, added);

@@ -35,10 +35,11 @@ std::vector<String> InstalledFamilies();
 // font still reports the design name.
 QFont DesignFont(const FontDesign& design, const QFont& base);
 
-// The font `current` becomes when its family is picked by name. Size and the other
-// attributes stay. Qt is given the family's faces first; a name that no installed
-// face carries leaves Qt to its fallback among the faces it already has.
-QFont WithFamily(const QFont& current, const QString& family);
+// The font `current` becomes when its family is picked by name, its bytes as listed.
+// Size and the other attributes stay. Qt is given the family's faces under a name of
+// its own (see QtFontSet); a name that no installed face carries leaves Qt to its
+// fallback among the faces it already has.
+QFont WithFamily(const QFont& current, const String& family);
 
 // Makes sure that what Qt must draw of `text` has a font that covers it. True when Qt
 // was given new faces: text laid out before should be laid out again.

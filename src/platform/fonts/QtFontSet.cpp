@@ -1,6 +1,10 @@
 #include "platform/fonts/QtFontSet.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+
+#include "platform/fonts/FontFileCopy.h"
 
 namespace forms::fonts {
 
@@ -15,16 +19,31 @@ QtFontSet::QtFontSet(const String& rules) : config_(FcConfigCreate()), coverage_
 }
 
 QtFontSet::~QtFontSet() {
+  for (const auto* faces : {&kept_, &picked_})
+    for (FcPattern* face : *faces) FcPatternDestroy(face);
   FcCharSetDestroy(coverage_);
   FcConfigDestroy(config_);
 }
 
-bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime) {
+bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime, const char* language) {
   if (lifetime == Lifetime::Kept) {
     bool added = false;
     for (FcPattern* face : faces) {
       if (!keptSet_.insert(face).second) continue;
-      kept_.push_back(face);
+      if (language) {
+        FcPattern* given = FcPatternDuplicate(face);
+        FcLangSet* languages = nullptr;
+        FcLangSet* more = FcPatternGetLangSet(face, FC_LANG, 0, &languages) == FcResultMatch ? FcLangSetCopy(languages)
+                                                                                             : FcLangSetCreate();
+        FcLangSetAdd(more, reinterpret_cast<const FcChar8*>(language));
+        FcPatternDel(given, FC_LANG);
+        FcPatternAddLangSet(given, FC_LANG, more);
+        FcLangSetDestroy(more);
+        kept_.push_back(given);
+      } else {
+        FcPatternReference(face);
+        kept_.push_back(face);
+      }
       FcCharSet* charset = nullptr;
       if (FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch)
         FcCharSetMerge(coverage_, charset, nullptr);
@@ -32,16 +51,63 @@ bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime) {
     }
     if (!added) return false;
     for (char32_t c = 0; c < 128; ++c) ascii_[c] = FcCharSetHasChar(coverage_, c);
-    std::erase_if(picked_, [&](FcPattern* face) { return keptSet_.contains(face); });
     publish();
     return true;
   }
   std::vector<FcPattern*> next;
   for (FcPattern* face : faces)
-    if (!keptSet_.contains(face) && std::find(next.begin(), next.end(), face) == next.end()) next.push_back(face);
-  if (next == picked_) return false;
-  picked_ = std::move(next);
+    if (std::find(next.begin(), next.end(), face) == next.end()) next.push_back(face);
+  if (next == pickedFrom_ &&
+      std::none_of(copies_.begin(), copies_.end(), [](const auto& copy) { return copy->SourceChanged(); }))
+    return false;
+  return pick(std::move(next));
+}
+
+namespace {
+
+// Whether someone other than root may write the file in place (a user copying a new
+// version of a font over the old one). Root-owned fonts change by package managers,
+// which put a new file in the old one's place; copying them (20 MB for a CJK family)
+// would cost every pick.
+// FIXME: a root-owned file written over in place by root is still read through a mapping.
+bool mayBeWrittenOver(const char* file) {
+  struct stat st{};
+  return stat(file, &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+}  // namespace
+
+bool QtFontSet::pick(std::vector<FcPattern*> faces) {
+  std::vector<std::unique_ptr<FontFileCopy>> copies;
+  std::vector<FcPattern*> picked;
+  pickedFamily_ = "quillory-pick-" + std::to_string(++picks_);
+  for (FcPattern* face : faces) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) continue;
+    const char* source = reinterpret_cast<const char*>(file);
+    FcPattern* given = FcPatternDuplicate(face);
+    for (const char* object : {FC_FAMILY, FC_FAMILYLANG}) FcPatternDel(given, object);
+    FcPatternAddString(given, FC_FAMILY, reinterpret_cast<const FcChar8*>(pickedFamily_.c_str()));
+    if (mayBeWrittenOver(source)) {
+      auto copy = std::find_if(copies.begin(), copies.end(), [&](const auto& c) { return c->Source() == source; });
+      if (copy == copies.end()) {
+        std::unique_ptr<FontFileCopy> made = FontFileCopy::Of(source);
+        if (!made) {  // the file is gone: Qt falls back as for a family it lacks
+          FcPatternDestroy(given);
+          continue;
+        }
+        copy = copies.insert(copies.end(), std::move(made));
+      }
+      FcPatternDel(given, FC_FILE);
+      FcPatternAddString(given, FC_FILE, reinterpret_cast<const FcChar8*>((*copy)->Path().c_str()));
+    }
+    picked.push_back(given);
+  }
+  pickedFrom_ = std::move(faces);
+  std::swap(picked_, picked);
   publish();
+  for (FcPattern* face : picked) FcPatternDestroy(face);
+  copies_ = std::move(copies);  // FreeType keeps its own mapping of a copy it has opened
   return true;
 }
 

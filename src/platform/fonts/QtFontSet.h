@@ -2,10 +2,16 @@
 // The small fontconfig configuration that Qt's font database reads in place of the full
 // one: the faces that draw the interface and the design font, the faces that cover what
 // must be drawn, and the faces of the family picked last.
+//
+// Qt knows the picked family only by a name of this set's own: Qt folds case in family
+// names, reads "[...]" as a foundry and converts names through UTF-16, so two families
+// that differ only in case, a bracketed name or a name that is not valid text would
+// reach the wrong faces by their own names.
 
 #include <fontconfig/fontconfig.h>
 
 #include <bitset>
+#include <memory>
 #include <span>
 #include <unordered_set>
 #include <vector>
@@ -13,6 +19,8 @@
 #include "platform/forms/Types.h"
 
 namespace forms::fonts {
+
+class FontFileCopy;
 
 class QtFontSet {
  public:
@@ -25,9 +33,14 @@ class QtFontSet {
   QtFontSet& operator=(const QtFontSet&) = delete;
 
   // Faces of the catalog join the set without being read again from their files. Kept
-  // faces stay; the faces added UntilNextPick replace those of the pick before. True when
-  // what Qt would list has changed.
-  bool Add(std::span<FcPattern* const> faces, Lifetime lifetime);
+  // faces stay; the faces added UntilNextPick replace those of the pick before, under
+  // PickedFamily(), drawn from copies of their files in memory (a file changed on disk
+  // since is copied again). True when what Qt would list has changed.
+  // `language`: a fontconfig language that kept faces are given to Qt as supporting too.
+  bool Add(std::span<FcPattern* const> faces, Lifetime lifetime, const char* language = nullptr);
+
+  // The name Qt knows the faces added UntilNextPick by; a new one whenever they change.
+  const String& PickedFamily() const { return pickedFamily_; }
 
   // Whether a kept face has the character.
   bool Covers(char32_t c) const;
@@ -41,12 +54,18 @@ class QtFontSet {
 
  private:
   void publish();
+  bool pick(std::vector<FcPattern*> faces);
 
   FcConfig* config_;
   FcCharSet* coverage_;
   std::bitset<128> ascii_;
-  std::vector<FcPattern*> kept_, picked_;
-  std::unordered_set<FcPattern*> keptSet_;
+  std::vector<FcPattern*> kept_;             // as Qt is given them (a reference each)
+  std::unordered_set<FcPattern*> keptSet_;  // the catalog's faces among them
+  std::vector<FcPattern*> pickedFrom_;  // the catalog's faces of the pick
+  std::vector<FcPattern*> picked_;      // their copies as Qt is given them (owned)
+  std::vector<std::unique_ptr<FontFileCopy>> copies_;
+  String pickedFamily_;
+  unsigned picks_ = 0;
 };
 
 }  // namespace forms::fonts

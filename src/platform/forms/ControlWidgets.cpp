@@ -31,12 +31,28 @@ void PassCommit(const KeyFilter& filter, QInputMethodEvent& event) {
   if (!filter || event.commitString().isEmpty()) return;
   const QString commit = event.commitString();
   QString kept;
-  for (QChar ch : commit) {
-    Integer k = static_cast<Integer>(ch.unicode());
-    filter(k);
-    if (k != 0) kept += ch;
+  // KeyPress is raised per UTF-16 unit, as Windows sends a pair; a pair stays whole or
+  // goes whole, so that no lone half is left in the text.
+  for (qsizetype i = 0; i < commit.size();) {
+    const qsizetype units = commit.at(i).isHighSurrogate() && i + 1 < commit.size() && commit.at(i + 1).isLowSurrogate() ? 2 : 1;
+    bool keep = true;
+    for (qsizetype u = i; u < i + units; ++u) {
+      Integer k = static_cast<Integer>(commit.at(u).unicode());
+      filter(k);
+      keep = keep && k != 0;
+    }
+    if (keep) kept += commit.mid(i, units);
+    i += units;
   }
   if (kept != commit) event.setCommitString(kept, event.replacementStart(), event.replacementLength());
+}
+
+void TakeNewFaces(QWidget& widget) {
+  QFont fresh;
+  fresh.fromString(widget.font().toString());
+  // Equal fonts are not set again: the widget's font changes twice.
+  widget.setFont(QFont());
+  widget.setFont(fresh);
 }
 
 ListWidget::ListWidget(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
@@ -50,8 +66,9 @@ ListWidget::ListWidget(QWidget* parent) : QListView(parent), model_(new QStringL
   });
 }
 
-void ListWidget::append(const QString& text) {
-  pending_.append(text);
+void ListWidget::append(String item, const QString& shown) {
+  items_.push_back(std::move(item));
+  pending_.append(shown);
   if (isVisible()) flush();
 }
 
@@ -60,9 +77,8 @@ int ListWidget::count() {
   return model_->rowCount();
 }
 
-QString ListWidget::text(int row) {
-  flush();
-  return row >= 0 && row < model_->rowCount() ? model_->index(row).data().toString() : QString();
+String ListWidget::item(int row) const {
+  return row >= 0 && static_cast<std::size_t>(row) < items_.size() ? items_[static_cast<std::size_t>(row)] : String();
 }
 
 int ListWidget::currentRow() const { return currentIndex().row(); }

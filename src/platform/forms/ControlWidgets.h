@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/forms/Types.h"
 
@@ -63,9 +64,12 @@ class ListWidget : public QListView {
   explicit ListWidget(QWidget* parent);
   std::function<void()> onUserSelection;
 
-  void append(const QString& text);
+  // `item` as the program gave it, `shown` as the list draws it.
+  void append(String item, const QString& shown);
   int count();
-  QString text(int row);  // "" outside the list
+  // The entry's bytes as given, which its text need not hold (a name that is not valid
+  // UTF-8 is drawn with replacement characters); "" outside the list.
+  String item(int row) const;
   int currentRow() const;
 
  protected:
@@ -78,8 +82,15 @@ class ListWidget : public QListView {
   bool focusArriving_ = false;
   QStringListModel* model_;
   QStringList pending_;
+  std::vector<String> items_;
   int pressedCurrentRow_ = -1;
 };
+
+// Makes `widget` lay its text out with the faces Qt has now. A font shares the faces Qt
+// chose for it with its copies, and Qt's cache can keep those past a change of the font
+// list (a script laid out before a face for it came stays without it), so the widget gets
+// a font built anew.
+void TakeNewFaces(QWidget& widget);
 
 // The KeyPress code of a key event, or nothing for keys that raise no KeyPress (arrows,
 // function keys, lone modifiers).

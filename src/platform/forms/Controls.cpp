@@ -56,9 +56,7 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
         // Typed or pasted text in a script that Qt's fonts lack gets a face, then is laid
         // out again (a line edit keeps the layout it made before the face came).
         QObject::connect(line, &QLineEdit::textChanged, line, [line](const QString& typed) {
-          if (!fonts::Cover(typed)) return;
-          QEvent change(QEvent::FontChange);
-          QCoreApplication::sendEvent(line, &change);
+          if (fonts::Cover(typed)) TakeNewFaces(*line);
         });
         line->setMaxLength(std::numeric_limits<int>::max());  // no limit of its own
         line->setText(text);

@@ -244,7 +244,9 @@ String Form::Caption() const { return impl_->caption; }
 
 void Form::SetCaption(const String& value) {
   impl_->caption = value;
-  impl_->widget->setWindowTitle(QString::fromStdString(value));
+  // Qt reads "[*]" in a title as the place of its modified mark and drops it; "[*][*]"
+  // shows one "[*]".
+  impl_->widget->setWindowTitle(QString::fromStdString(value).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
   impl_->widget->update(0, 0, impl_->widget->width(), impl_->topPx());
 }
 

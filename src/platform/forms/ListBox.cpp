@@ -20,10 +20,10 @@ ListBox::~ListBox() = default;
 void ListBox::AddItem(const String& item) {
   const QString text = QString::fromStdString(item);
   fonts::Cover(text);
-  listOf(impl())->append(text);
+  listOf(impl())->append(item, text);
 }
 
-String ListBox::List(Long index) const { return listOf(impl())->text(index).toStdString(); }
+String ListBox::List(Long index) const { return listOf(impl())->item(static_cast<int>(index)); }
 
 Long ListBox::ListCount() const { return listOf(impl())->count(); }
 

@@ -6,6 +6,7 @@
 
 #include "platform/fonts/FontPath.h"
 #include "platform/forms/ControlImpl.h"
+#include "platform/forms/ControlWidgets.h"
 
 namespace forms {
 
@@ -41,8 +42,8 @@ void TextBox::SetText(const String& value) {
   const QString text = QString::fromStdString(value);
   // The entry covers its text on every change, typed or set (see buildWidget).
   if (auto* line = lineOf(impl())) return line->setText(text);
-  fonts::Cover(text);
   QPlainTextEdit* box = boxOf(impl());
+  if (fonts::Cover(text)) TakeNewFaces(*box);
   box->setWordWrapMode(LongestUnbrokenRun(text) > kLongestWordWrappedRun ? QTextOption::WrapAnywhere
                                                                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
   box->setPlainText(text);
@@ -91,7 +92,7 @@ String FontObject::Name() const { return owner_.FontName(); }
 void FontObject::SetName(const String& name) {
   if (name.empty()) return;
   ControlImpl& impl = owner_.impl();
-  impl.widget->setFont(fonts::WithFamily(impl.widget->font(), QString::fromStdString(name)));
+  impl.widget->setFont(fonts::WithFamily(impl.widget->font(), name));
   impl.fontName = name;
 }
 
