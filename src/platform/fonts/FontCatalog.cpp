@@ -71,8 +71,8 @@ FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
   }
   // Fontconfig checks every offset of a cache file as it maps it, which brings in all of
   // its pages: at 50 000 fonts the caches' pages alone were 75 MB. One configured folder
-  // at a time (with its subfolders), indexed and then let go, keeps the peak at the size
-  // of one folder's caches. The set is the one FcConfigBuildFonts would build, in the
+  // at a time (with its subfolders), indexed and then let go, keeps the peak near the
+  // size of a few folders' caches. The set is the one FcConfigBuildFonts would build, in the
   // same order, with the same folders and the same rejected fonts.
   // FIXME: a configured folder holding most fonts in its subfolders is let go only as a
   // whole; fontconfig offers no call that adds a folder without its subfolders.
@@ -81,10 +81,16 @@ FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
     while (FcChar8* dir = FcStrListNext(dirs)) folders.emplace_back(reinterpret_cast<const char*>(dir));
     FcStrListDone(dirs);
   }
+  // Let go every few thousand faces (about 1.5 KB of cache each) rather than after every
+  // folder: each release reads /proc/self/maps, and a folder often holds only a few faces.
+  constexpr std::size_t kFacesPerRelease = 4096;
+  std::size_t released = 0;
   for (const String& folder : folders) {
     FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(folder.c_str()));
     index();
+    if (faces_.size() - released < kFacesPerRelease) continue;
     ReleaseCachePages();
+    released = faces_.size();
   }
 }
 
