@@ -45,7 +45,7 @@ case "${1:-}" in
   bench)
     install_missing "${packages[@]}" "${bench_packages[@]}"
     build -DQUILLORY_BENCH=ON
-    exec bash bench/run.sh
+    exec bash bench/run.sh "${@:2}"
     ;;
   deb)
     install_missing "${packages[@]}" dpkg-dev
@@ -53,7 +53,7 @@ case "${1:-}" in
     cd build && cpack -G DEB
     ;;
   *)
-    echo "usage: ./dev.sh run | test | bench | deb" >&2
+    echo "usage: ./dev.sh run | test | bench [--large] | deb" >&2
     exit 2
     ;;
 esac

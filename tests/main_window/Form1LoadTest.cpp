@@ -4,13 +4,23 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QWidget>
 
 #include "platform/forms/LineEntry.h"
 #include "support/Support.h"
 
 namespace {
+
+// More families than a 16-bit counter reaches, each name distinct.
+std::vector<std::string> manyFamilies(int count) {
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) names.push_back("Family " + std::to_string(i));
+  return names;
+}
 
 struct LoadCase {
   const char* label;
@@ -43,8 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoadCase{"Empty", {}, "字体列表（共有0种字体）"},
                     LoadCase{"Unsorted", {"Zeta", "Alpha", "Mu"}, "字体列表（共有3种字体）"},
                     // Names from outside are texts, never markup or format strings.
-                    LoadCase{"OddNames", {"<b>Bold</b>", "%s%n", "", "  ", "字体 & Co."}, "字体列表（共有5种字体）"}),
+                    LoadCase{"OddNames", {"<b>Bold</b>", "%s%n", "", "  ", "字体 & Co."}, "字体列表（共有5种字体）"},
+                    LoadCase{"PastSixteenBits", manyFamilies(40000), "字体列表（共有40000种字体）"}),
     [](const testing::TestParamInfo<LoadCase>& info) { return info.param.label; });
+
+// The last of more than 32 767 entries is picked like any other.
+TEST(LoadSequence, TheLastOfManyFamiliesCanBePicked) {
+  const std::vector<std::string> families = manyFamilies(40000);
+  auto w = ShowMainWindow(families);
+  auto* list = static_cast<QListView*>(WidgetOf(w->List1));
+  w->List1.Click = [&] { w->List1_Click(); };
+  const QModelIndex last = list->model()->index(39999, 0);
+  list->scrollTo(last);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
+  EXPECT_EQ(w->List1.ListIndex(), 39999);
+  EXPECT_EQ(w->fontIndex, 39999);
+  EXPECT_EQ(w->Text2.FontName(), families.back());
+}
 
 TEST(LoadSequence, SampleTextIsTheDesignedOne) {
   const std::u16string sample = QString::fromUtf8(kSampleText).toStdU16String();

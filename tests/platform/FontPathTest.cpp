@@ -117,16 +117,29 @@ TEST(FontCatalogList, HoldsEachFixtureFamilyOnceUnderItsFirstNameInCaseInsensiti
                                                            FontFixture::kZeta, FontFixture::kThaiNamed}));
 }
 
+// The catalog adds the configured folders one at a time; fontconfig's own build of the
+// same configuration (every folder at once) must list the same families.
 TEST(FontCatalogList, AgreesWithFontconfigsOwnListingOfTheFixtureAndOfTheInstalledFonts) {
+  const std::string fixture = FontFixture::Get().ConfigFile();
   struct Case {
     const char* what;
     std::shared_ptr<FontCatalog> catalog;
+    FcConfig* built;
   };
-  const Case cases[] = {{"fixture", FontFixture::Get().Catalog()}, {"installed", FontCatalog::LoadDefault()}};
+  FcConfig* fixtureBuilt = FcConfigCreate();
+  FcConfigParseAndLoad(fixtureBuilt, reinterpret_cast<const FcChar8*>(fixture.c_str()), FcTrue);
+  FcConfigBuildFonts(fixtureBuilt);
+  const Case cases[] = {{"fixture", FontFixture::Get().Catalog(), fixtureBuilt},
+                        {"installed", FontCatalog::LoadDefault(), FcInitLoadConfigAndFonts()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(c.catalog);
-    EXPECT_EQ(c.catalog->Families(), listedByFontconfig(c.catalog->Config()));
+    ASSERT_TRUE(c.built);
+    const std::vector<std::string> expected = listedByFontconfig(c.built);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(c.catalog->Families(), expected);
+    EXPECT_EQ(listedByFontconfig(c.catalog->Config()), expected);
+    FcConfigDestroy(c.built);
   }
 }
 
