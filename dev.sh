@@ -13,7 +13,7 @@ packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-
 test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools
                weston desktop-file-utils appstream groff-base dpkg-dev python3-pyatspi at-spi2-core
                dbus-daemon)
-bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool)
+bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool xclip)
 
 install_missing() {
   local missing=()
@@ -66,7 +66,7 @@ case "${1:-}" in
   bench)
     install_missing "${packages[@]}" "${bench_packages[@]}"
     build -DQUILLORY_BENCH=ON
-    exec bash bench/run.sh
+    exec bash bench/run.sh "${@:2}"
     ;;
   deb)
     install_missing "${packages[@]}" dpkg-dev
@@ -74,7 +74,7 @@ case "${1:-}" in
     cd build && cpack -G DEB
     ;;
   *)
-    echo "usage: ./dev.sh run | test | sanitize | bench | deb" >&2
+    echo "usage: ./dev.sh run | test | sanitize | bench [--large] | deb" >&2
     exit 2
     ;;
 esac

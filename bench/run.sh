@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The benchmark: builds the fixtures (tiny fonts under private fontconfig configurations),
 # caches them, prints in-process figures of the font path, then measures the real binary
-# against the bare Qt baseline under its own Xvfb. Run it with `./dev.sh bench`.
+# against the bare Qt baseline under its own Xvfb. Run it with `./dev.sh bench`; with
+# `--large` (or BENCH_LARGE=1) it measures 100 000 families too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 out=bench/out
-counts=(${BENCH_COUNTS:-1000 5000 10000})
+default_counts="1000 10000 50000"
+if [ "${1:-}" = "--large" ] || [ "${BENCH_LARGE:-0}" = 1 ]; then default_counts+=" 100000"; fi
+counts=(${BENCH_COUNTS:-$default_counts})
 
 /usr/bin/python3 -c "import fontTools" 2>/dev/null || {
   echo "bench: /usr/bin/python3 cannot import fontTools (Debian package python3-fonttools)" >&2
@@ -16,7 +19,7 @@ mkdir -p "$out"
 echo "Fixtures: ${counts[*]} fonts"
 conf=""
 for conf in $(/usr/bin/python3 bench/make_fonts.py "$out" "${counts[@]}"); do
-  FONTCONFIG_FILE="$PWD/$conf" fc-cache >/dev/null  # Quillory starts from caches, as on a real machine
+  FONTCONFIG_FILE="$conf" fc-cache >/dev/null  # Quillory starts from caches, as on a real machine
 done
 [ -f "$conf" ] || { echo "bench: no configuration written" >&2; exit 1; }
 
@@ -33,3 +36,4 @@ echo "-- the preview with pasted text (installed fonts)"
 echo "Whole process under Xvfb (this takes a few minutes):"
 /usr/bin/python3 bench/measure.py "$build/quillory" "$build/bench/quillory_baseline" "$out" "${counts[@]}"
 echo "Table written to $out/results.md"
+/usr/bin/python3 bench/paste.py "$build/quillory" "$out"  # pasted 1 MB and 10 MB: table in $out/paste.md

@@ -36,7 +36,7 @@ void Form1::Form_Load() {
   RefreshCaption();
   Text1.SetText("");
   Text2.SetText(kSampleText);
-  const forms::Integer last = static_cast<forms::Integer>(Screen::FontCount() - 1);
+  const forms::Long last = Screen::FontCount() - 1;
   for (fontIndex = 0; fontIndex <= last; ++fontIndex) List1.AddItem(Screen::Fonts(fontIndex));
   Label3.SetCaption("字体列表（共有" + Str(fontIndex) + "种字体）");
   forms::CallByName(MyBorder1, "Make");

@@ -23,8 +23,9 @@ class Form1 {
   forms::Label& Label3;  // the font count
   forms::UserControl& MyBorder1;
 
-  // The font loop's counter, then the index of the last picked entry.
-  forms::Integer fontIndex = 0;
+  // The font loop's counter, then the index of the last picked entry. 32-bit: a
+  // machine can hold more than 32 767 families.
+  forms::Long fontIndex = 0;
 
   void RefreshCaption();
 

@@ -4,13 +4,23 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QWidget>
 
+#include "platform/forms/LineEntry.h"
 #include "support/Support.h"
 
 namespace {
+
+// More families than a 16-bit counter reaches, each name distinct.
+std::vector<std::string> manyFamilies(int count) {
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) names.push_back("Family " + std::to_string(i));
+  return names;
+}
 
 struct LoadCase {
   const char* label;
@@ -45,8 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoadCase{"Empty", {}, "字体列表（共有0种字体）"},
                     LoadCase{"Unsorted", {"Zeta", "Alpha", "Mu"}, "字体列表（共有3种字体）"},
                     // Names from outside are texts, never markup or format strings.
-                    LoadCase{"OddNames", {"<b>Bold</b>", "%s%n", "", "  ", "字体 & Co."}, "字体列表（共有5种字体）"}),
+                    LoadCase{"OddNames", {"<b>Bold</b>", "%s%n", "", "  ", "字体 & Co."}, "字体列表（共有5种字体）"},
+                    LoadCase{"PastSixteenBits", manyFamilies(40000), "字体列表（共有40000种字体）"}),
     [](const testing::TestParamInfo<LoadCase>& param) { return param.param.label; });
+
+// The last of more than 32 767 entries is picked like any other.
+TEST(LoadSequence, TheLastOfManyFamiliesCanBePicked) {
+  const std::vector<std::string> families = manyFamilies(40000);
+  auto w = ShowMainWindow(families);
+  auto* list = static_cast<QListView*>(WidgetOf(w->List1));
+  w->List1.Click = [&] { w->List1_Click(); };
+  const QModelIndex last = list->model()->index(39999, 0);
+  list->scrollTo(last);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
+  EXPECT_EQ(w->List1.ListIndex(), 39999);
+  EXPECT_EQ(w->fontIndex, 39999);
+  EXPECT_EQ(w->Text2.FontName(), families.back());
+}
 
 TEST(LoadSequence, SampleTextIsTheDesignedOne) {
   const std::u16string sample = QString::fromUtf8(kSampleText).toStdU16String();
@@ -67,7 +92,7 @@ TEST(LoadSequence, RunsBeforeFirstShowing) {
   w.form.Show();
   EXPECT_FALSE(visibleDuringLoad);
   const QWidget* top = WindowOf(w.form);
-  for (const QLineEdit* edit : top->findChildren<QLineEdit*>()) EXPECT_NE(edit->text(), "Text1");
+  for (const forms::LineEntry* edit : top->findChildren<forms::LineEntry*>()) EXPECT_NE(edit->text(), "Text1");
   for (const QPlainTextEdit* box : top->findChildren<QPlainTextEdit*>()) EXPECT_NE(box->toPlainText(), "Text2");
   for (const QLabel* label : top->findChildren<QLabel*>()) EXPECT_NE(label->text(), "Label3");
 }

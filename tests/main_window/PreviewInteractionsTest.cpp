@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <functional>
 
+#include "platform/forms/LineEntry.h"
 #include "support/Support.h"
 
 namespace {
@@ -22,7 +25,7 @@ class PreviewInteractions : public testing::Test {
   void SetUp() override {
     window = ShowMainWindow(kFamilies);
     list = static_cast<QListView*>(WidgetOf(window->List1));
-    entry = static_cast<QLineEdit*>(WidgetOf(window->Text1));
+    entry = static_cast<forms::LineEntry*>(WidgetOf(window->Text1));
     window->List1.Click = [this] {
       ++clicks;
       window->List1_Click();
@@ -42,7 +45,7 @@ class PreviewInteractions : public testing::Test {
 
   std::unique_ptr<Form1> window;
   QListView* list = nullptr;
-  QLineEdit* entry = nullptr;
+  forms::LineEntry* entry = nullptr;
   int clicks = 0;
 };
 
@@ -195,12 +198,58 @@ TEST_F(PreviewInteractions, AClickWithNothingSelectedKeepsTheFont) {
   EXPECT_EQ(caption(), CaptionPrefix() + "宋体");
 }
 
+// Characters the preview has laid out: only its paragraphs in view have lines.
+qsizetype LaidOutInPreview(const QPlainTextEdit& preview) {
+  qsizetype laidOut = 0;
+  for (QTextBlock block = preview.document()->begin(); block.isValid(); block = block.next())
+    if (block.layout() && block.layout()->lineCount() > 0) laidOut += block.length();
+  return laidOut;
+}
+
+// Far more than the entry and the preview show at once, far less than the pastes.
+constexpr qsizetype kShownAtMost = 20000;
+
+// A paste through the clipboard, then Enter and a pick: both boxes hold the whole text
+// and, when painted, lay out only what they show.
 TEST_F(PreviewInteractions, AHugePasteIsShownWhole) {
-  const std::string huge(300000, 'W');
-  window->Text1.SetText(huge);
-  enter();
-  EXPECT_EQ(window->Text1.Text().size(), huge.size()) << "the entry has no length limit of its own";
-  EXPECT_EQ(window->Text2.Text().size(), huge.size());
+  auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
+  struct Case {
+    const char* label;
+    std::string paste;
+  };
+  std::string mixed;  // 10 MB of words, Han, line ends and runs with no break opportunity
+  while (mixed.size() < 10'000'000)
+    mixed += "Quillory 字体 e\xCC\x81 \xF0\xA0\x80\x80\r\n" + std::string(mixed.size() % 7 == 0 ? 5000 : 30, 'W') + " ";
+  const Case cases[] = {
+      {"one unbroken run", std::string(300000, 'W')},
+      {"10 MB", mixed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    window->Text1.SetText("");
+    entry->setFocus();
+    const qint64 shapedBefore = entry->charactersLaidOut();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(c.paste));
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->Text1.Text(), c.paste) << "the entry has no length limit of its own";
+    enter();
+    EXPECT_EQ(window->Text2.Text(), c.paste);
+
+    QWidget* top = WindowOf(window->form);
+    top->repaint();
+    EXPECT_LT(LaidOutInPreview(*preview), kShownAtMost);
+    const qint64 shapedOnce = entry->charactersLaidOut();
+    entry->repaint();
+    EXPECT_EQ(entry->charactersLaidOut(), shapedOnce) << "a repaint shapes nothing again";
+    QTest::keyClick(entry, Qt::Key_Home);
+    top->repaint();
+    EXPECT_LT(entry->charactersLaidOut() - shapedBefore, kShownAtMost) << "the end and the start shaped, not all";
+
+    clickRow(1);  // the pick sets the text again, in another font
+    top->repaint();
+    EXPECT_EQ(window->Text2.Text(), c.paste);
+    EXPECT_LT(LaidOutInPreview(*preview), kShownAtMost);
+  }
 }
 
 }  // namespace

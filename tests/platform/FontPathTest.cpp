@@ -11,7 +11,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
-#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -24,6 +23,7 @@
 #include "FontFixture.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontPath.h"
+#include "platform/forms/ControlWidgets.h"
 #include "support/Support.h"
 
 namespace {
@@ -119,18 +119,30 @@ TEST(FontCatalogList, EachFamilyOnceInOrder) {
                                                            FontFixture::kZeta, FontFixture::kThaiNamed}));
 }
 
-// FontCatalogList: agrees with fontconfigs own listing of the fixture and of the installed
-// fonts.
+// The catalog adds the configured folders one at a time; fontconfig's own build of the
+// same configuration (every folder at once) must list the same families, for the fixture
+// and for the installed fonts.
 TEST(FontCatalogList, AgreesWithFontconfig) {
+  const std::string fixture = FontFixture::Get().ConfigFile();
   struct Case {
     const char* what;
     std::shared_ptr<FontCatalog> catalog;
+    FcConfig* built;
   };
-  const Case cases[] = {{"fixture", FontFixture::Get().Catalog()}, {"installed", FontCatalog::LoadDefault()}};
+  FcConfig* fixtureBuilt = FcConfigCreate();
+  FcConfigParseAndLoad(fixtureBuilt, reinterpret_cast<const FcChar8*>(fixture.c_str()), FcTrue);
+  FcConfigBuildFonts(fixtureBuilt);
+  const Case cases[] = {{"fixture", FontFixture::Get().Catalog(), fixtureBuilt},
+                        {"installed", FontCatalog::LoadDefault(), FcInitLoadConfigAndFonts()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(c.catalog);
-    EXPECT_EQ(c.catalog->Families(), listedByFontconfig(c.catalog->Config()));
+    ASSERT_TRUE(c.built);
+    const std::vector<std::string> expected = listedByFontconfig(c.built);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(c.catalog->Families(), expected);
+    EXPECT_EQ(listedByFontconfig(c.catalog->Config()), expected);
+    FcConfigDestroy(c.built);
   }
 }
 
@@ -251,7 +263,7 @@ TEST_F(FixtureFonts, TypedScriptGetsItsFace) {
       GTEST_SKIP() << "an installed font has " << c.family << "'s characters: pick another script";
 
     auto window = ShowMainWindow({FontFixture::kZeta});
-    auto* entry = static_cast<QLineEdit*>(WidgetOf(window->Text1));
+    auto* entry = static_cast<forms::LineEntry*>(WidgetOf(window->Text1));
     entry->setFocus();
     // The script's first character comes last, so no later key makes the box lay its text
     // out again.
@@ -266,10 +278,9 @@ TEST_F(FixtureFonts, TypedScriptGetsItsFace) {
     // The entry box's own layout, made as the first letter came, is made again with the
     // face: it paints as a box laid out afresh with the same text does.
     entry->clearFocus();
-    QLineEdit fresh;
+    forms::EntryEdit fresh;
     fresh.setPalette(entry->palette());
     fresh.setFont(entry->font());
-    fresh.setFrame(entry->hasFrame());
     fresh.resize(entry->size());
     fresh.setText(entry->text());
     QImage shown(entry->size(), QImage::Format_ARGB32), expected(entry->size(), QImage::Format_ARGB32);
@@ -427,7 +438,7 @@ TEST(ChangedFontFile, CutShortWhileShown) {
   forms::fonts::UseCatalog(std::shared_ptr<FontCatalog>(catalog.get(), [](FontCatalog*) {}));
 
   auto window = ShowMainWindow(catalog->Families());
-  auto* entry = static_cast<QLineEdit*>(WidgetOf(window->Text1));
+  auto* entry = static_cast<forms::LineEntry*>(WidgetOf(window->Text1));
   auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
   struct Case {
     const char* what;

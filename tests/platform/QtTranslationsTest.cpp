@@ -7,16 +7,17 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QTranslator>
 #include <memory>
 
+#include "platform/forms/LineEntry.h"
+
 namespace {
 
 QStringList MenuTexts() {
-  QLineEdit entry;
-  std::unique_ptr<QMenu> menu(entry.createStandardContextMenu());
+  forms::LineEntry entry;
+  std::unique_ptr<QMenu> menu(entry.createContextMenu());
   QStringList texts;
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) texts << action->text();

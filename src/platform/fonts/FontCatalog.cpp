@@ -47,15 +47,15 @@ String ListedFamily(FcPattern* face) {
 }
 
 std::unique_ptr<FontCatalog> FontCatalog::LoadDefault() {
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  // The rules only: the fonts are added folder by folder as the catalog indexes them.
+  FcConfig* config = FcInitLoadConfig();
   return config ? std::make_unique<FontCatalog>(config) : nullptr;
 }
 
 std::unique_ptr<FontCatalog> FontCatalog::LoadFile(const std::string& path) {
   FcConfig* config = FcConfigCreate();
   if (!config) return nullptr;
-  if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue) ||
-      !FcConfigBuildFonts(config)) {
+  if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue)) {
     FcConfigDestroy(config);
     return nullptr;
   }
@@ -65,7 +65,33 @@ std::unique_ptr<FontCatalog> FontCatalog::LoadFile(const std::string& path) {
 FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
   // A catalog is read, never rescanned: a rescan would reload every cache mid-run.
   FcConfigSetRescanInterval(config_, 0);
-  index();
+  if (FcConfigGetFonts(config_, FcSetSystem) || FcConfigGetFonts(config_, FcSetApplication)) {
+    index();
+    return;
+  }
+  // Fontconfig checks every offset of a cache file as it maps it, which brings in all of
+  // its pages: at 50 000 fonts the caches' pages alone were 75 MB. One configured folder
+  // at a time (with its subfolders), indexed and then let go, keeps the peak near the
+  // size of a few folders' caches. The set is the one FcConfigBuildFonts would build, in the
+  // same order, with the same folders and the same rejected fonts.
+  // FIXME: a configured folder holding most fonts in its subfolders is let go only as a
+  // whole; fontconfig offers no call that adds a folder without its subfolders.
+  std::vector<String> folders;
+  if (FcStrList* dirs = FcConfigGetFontDirs(config_)) {
+    while (FcChar8* dir = FcStrListNext(dirs)) folders.emplace_back(reinterpret_cast<const char*>(dir));
+    FcStrListDone(dirs);
+  }
+  // Let go every few thousand faces (about 1.5 KB of cache each) rather than after every
+  // folder: each release reads /proc/self/maps, and a folder often holds only a few faces.
+  constexpr std::size_t kFacesPerRelease = 4096;
+  std::size_t released = 0;
+  for (const String& folder : folders) {
+    FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(folder.c_str()));
+    index();
+    if (faces_.size() - released < kFacesPerRelease) continue;
+    ReleaseCachePages();
+    released = faces_.size();
+  }
 }
 
 FontCatalog::~FontCatalog() { FcConfigDestroy(config_); }
@@ -95,9 +121,9 @@ int compareAsciiIgnoringCase(std::string_view a, std::string_view b) {
 
 namespace {
 
-std::size_t hashIgnoringAsciiCase(std::string_view name) {
-  std::size_t hash = 14695981039346656037ull;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
+std::uint32_t hashIgnoringAsciiCase(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(lower(c))) * 16777619u;
   return hash;
 }
 
@@ -107,80 +133,91 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::size_t FontCatalog::slotIndex(std::string_view name) const {
+std::size_t FontCatalog::slotIndex(std::string_view name, std::uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hashIgnoringAsciiCase(name) & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const std::uint32_t slot = slots_[i];
-    if (slot == 0 || equalIgnoringAsciiCase(names_[slot - 1].first, name)) return i;
+    if (slot == 0) return i;
+    // The hash first: the name itself may lie on a cache page that was let go.
+    const Name& entry = names_[slot - 1];
+    if (entry.hash == hash && equalIgnoringAsciiCase(entry.text, name)) return i;
   }
 }
 
-std::uint32_t& FontCatalog::slotOf(std::string_view name) { return slots_[slotIndex(name)]; }
+std::uint32_t& FontCatalog::slotOf(std::string_view name, std::uint32_t hash) { return slots_[slotIndex(name, hash)]; }
 
 const std::uint32_t* FontCatalog::findName(std::string_view name) const {
   if (slots_.empty()) return nullptr;
-  const std::uint32_t slot = slots_[slotIndex(name)];
-  return slot == 0 ? nullptr : &names_[slot - 1].second;
+  const std::uint32_t slot = slots_[slotIndex(name, hashIgnoringAsciiCase(name))];
+  return slot == 0 ? nullptr : &names_[slot - 1].firstFace;
+}
+
+std::string_view FontCatalog::kept(std::string_view name) {
+  constexpr std::size_t kChunk = 64 * 1024;
+  if (name.size() > keptLeft_) {
+    const std::size_t size = std::max(kChunk, name.size());
+    keptChunks_.push_back(std::make_unique<char[]>(size));
+    keptAt_ = keptChunks_.back().get();
+    keptLeft_ = size;
+  }
+  char* at = keptAt_;
+  std::memcpy(at, name.data(), name.size());
+  keptAt_ += name.size();
+  keptLeft_ -= name.size();
+  return std::string_view(at, name.size());
 }
 
 void FontCatalog::index() {
-  std::size_t count = 0;
-  forEachFace(config_, [&](FcPattern*) { ++count; });
-  std::size_t capacity = 16;
-  while (capacity < 3 * count) capacity *= 2;  // a face mostly has one or two names
-  slots_.assign(capacity, 0);
-  names_.reserve(count + count / 2);
-  faces_.reserve(count + count / 2);
-  next_.reserve(count + count / 2);
-  // The list takes each first name once, exactly as written: a name met before only in
-  // another case or only as a face's other name still joins it. Marked per chain head.
-  std::vector<std::string_view>& listed = listed_;
-  listed.reserve(count);
-  std::vector<std::string_view> listedIn;  // per entry of names_: the first names listed under it
-  listedIn.reserve(count + count / 2);
-  std::vector<std::string_view> variants;  // rare: first names that differ from another only in case
-
   auto link = [this](std::uint32_t after, FcPattern* face) {
     if (after != kNoFace) next_[after] = static_cast<std::uint32_t>(faces_.size());
     faces_.push_back(face);
     next_.push_back(kNoFace);
   };
   auto grow = [this] {
-    slots_.assign(slots_.size() * 2, 0);
-    for (std::uint32_t i = 0; i < names_.size(); ++i) slotOf(names_[i].first) = i + 1;
+    slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), 0);
+    for (std::uint32_t i = 0; i < names_.size(); ++i) slotOf(names_[i].text, names_[i].hash) = i + 1;
   };
 
-  forEachFace(config_, [&](FcPattern* face) {
-    for (int n = 0;; ++n) {
-      const char* value = stringOf(face, FC_FAMILY, n);
-      if (!value) break;
-      const std::string_view name(value);
-      if (names_.size() * 3 >= slots_.size() * 2) grow();
-      std::uint32_t& slot = slotOf(name);
-      if (slot == 0) {
-        names_.emplace_back(name, static_cast<std::uint32_t>(faces_.size()));
-        listedIn.emplace_back();
-        slot = static_cast<std::uint32_t>(names_.size());
-        link(kNoFace, face);
-      } else {
-        // A face that carries the name twice (in two languages) is linked once.
-        std::uint32_t last = names_[slot - 1].second;
-        while (faces_[last] != face && next_[last] != kNoFace) last = next_[last];
-        if (faces_[last] != face) link(last, face);
-      }
-      const std::uint32_t entry = slot - 1;
-      if (n != 0 || name.empty()) continue;
-      std::string_view& first = listedIn[entry];
-      if (first.empty()) {
-        first = name;
-        listed.push_back(name);
-      } else if (first != name && std::find(variants.begin(), variants.end(), name) == variants.end()) {
-        variants.push_back(name);
-        listed.push_back(name);
+  // Only the faces added since the last call.
+  const FcSetName sets[] = {FcSetSystem, FcSetApplication};
+  for (std::size_t which = 0; which < 2; ++which) {
+    FcFontSet* set = FcConfigGetFonts(config_, sets[which]);
+    for (int i = indexed_[which]; set && i < set->nfont; ++i) {
+      FcPattern* face = set->fonts[i];
+      for (int n = 0;; ++n) {
+        const char* value = stringOf(face, FC_FAMILY, n);
+        if (!value) break;
+        const std::string_view name(value);
+        if ((names_.size() + 1) * 3 >= slots_.size() * 2) grow();
+        const std::uint32_t hash = hashIgnoringAsciiCase(name);
+        std::uint32_t& slot = slotOf(name, hash);
+        if (slot == 0) {
+          names_.push_back({name, hash, static_cast<std::uint32_t>(faces_.size()), 0});
+          slot = static_cast<std::uint32_t>(names_.size());
+          link(kNoFace, face);
+        } else {
+          // A face that carries the name twice (in two languages) is linked once.
+          std::uint32_t last = names_[slot - 1].firstFace;
+          while (faces_[last] != face && next_[last] != kNoFace) last = next_[last];
+          if (faces_[last] != face) link(last, face);
+        }
+        if (n != 0 || name.empty()) continue;
+        // The list takes each first name once, exactly as written: a name met before only
+        // in another case or only as a face's other name still joins it.
+        Name& entry = names_[slot - 1];
+        if (entry.listed == 0) {
+          listed_.push_back(kept(name));
+          entry.listed = static_cast<std::uint32_t>(listed_.size());
+        } else if (listed_[entry.listed - 1] != name &&
+                   std::find(variants_.begin(), variants_.end(), name) == variants_.end()) {
+          // Rare: a first name that differs from another only in case.
+          listed_.push_back(kept(name));
+          variants_.push_back(listed_.back());
+        }
       }
     }
-  });
-
+    if (set) indexed_[which] = set->nfont;
+  }
 }
 
 const std::vector<String>& FontCatalog::Families() const {
@@ -307,6 +344,7 @@ std::vector<FcPattern*> FontCatalog::FacesWith(const std::vector<char32_t>& char
   });
   for (std::size_t i = 0; i < characters.size(); ++i)
     if (!found[i]) found[i] = other[i];
+  ReleaseCachePages();  // the pass brought every cache page back in
   return found;
 }
 
@@ -335,17 +373,18 @@ String FontCatalog::RenderingRules() const {
 
 void ReleaseCachePages() {
   // Only read-only mappings of cache files ("<hash>-le64.cache-<version>"): pages of such
-  // a mapping are read again from the file, never lost.
+  // a mapping are read again from the file, never lost. Called once per configured folder
+  // while the catalog loads, so lines of other mappings are passed over before parsing.
   std::FILE* maps = std::fopen("/proc/self/maps", "r");
   if (!maps) return;
   char line[4096];
   while (std::fgets(line, sizeof line, maps)) {
-    unsigned long start = 0, end = 0;
-    char perms[5] = {};
-    if (std::sscanf(line, "%lx-%lx %4s", &start, &end, perms) != 3 || perms[0] != 'r' || perms[1] != '-') continue;
     const char* path = std::strchr(line, '/');
     const char* name = path ? std::strrchr(path, '/') + 1 : nullptr;
     if (!name || !std::strstr(name, ".cache-") || std::strlen(name) < 32) continue;
+    unsigned long start = 0, end = 0;
+    char perms[5] = {};
+    if (std::sscanf(line, "%lx-%lx %4s", &start, &end, perms) != 3 || perms[0] != 'r' || perms[1] != '-') continue;
     madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
   }
   std::fclose(maps);

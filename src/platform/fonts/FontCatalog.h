@@ -32,7 +32,7 @@ class FontCatalog {
   // Sorted on the first call, which start-up makes on its worker once Qt's fonts are set.
   const std::vector<String>& Families() const;
 
-  // The same names unsorted, pointing into fontconfig's memory.
+  // The same names unsorted.
   const std::vector<std::string_view>& ListedNames() const { return listed_; }
 
   // The faces that carry `family`, byte for byte, as any of their names; where none
@@ -61,25 +61,40 @@ class FontCatalog {
   FcConfig* Config() const { return config_; }
 
  private:
+  // Indexes the faces the configuration gained since the last call.
   void index();
+  // A copy of `name` in the catalog's own memory, which outlives the cache pages.
+  std::string_view kept(std::string_view name);
   // The slot of `name` in `slots_`, or the empty one where it would go.
-  std::size_t slotIndex(std::string_view name) const;
-  std::uint32_t& slotOf(std::string_view name);
+  std::size_t slotIndex(std::string_view name, std::uint32_t hash) const;
+  std::uint32_t& slotOf(std::string_view name, std::uint32_t hash);
   const std::uint32_t* findName(std::string_view name) const;
 
+  // One name (case ignored in ASCII) with the first link of its chain of faces and, when
+  // it is a listed name, its place in `listed_` plus one.
+  struct Name {
+    std::string_view text;  // in fontconfig's memory, which lives as long as the configuration
+    std::uint32_t hash;
+    std::uint32_t firstFace;
+    std::uint32_t listed;
+  };
+
   FcConfig* config_;
-  std::vector<std::string_view> listed_;
+  std::vector<std::string_view> listed_;    // in the catalog's own memory
+  std::vector<std::string_view> variants_;  // listed names that differ from another only in case
+  std::vector<std::unique_ptr<char[]>> keptChunks_;
+  char* keptAt_ = nullptr;
+  std::size_t keptLeft_ = 0;
+  int indexed_[2] = {0, 0};  // faces indexed so far of the system and the application sets
   // Filled by the first Families() call, with no lock: one thread at a time only. The
   // font path makes that first call on its worker and lets no other thread read the list
   // before it has joined the worker (see complete() in FontPath.cpp).
   mutable std::vector<String> families_;
   mutable bool sorted_ = false;
-  // Every (name, face) pair, as chains through `faces_` and `next_`: `names_` holds each
-  // name (case ignored in ASCII) with the first link of its chain, `slots_` is an open
+  // Every (name, face) pair, as chains through `faces_` and `next_`; `slots_` is an open
   // hash table over `names_` (one allocation rather than one per name: at 10 000 fonts
-  // the allocations were most of the start-up worker's time). The names point into
-  // fontconfig's own memory, which lives as long as the configuration.
-  std::vector<std::pair<std::string_view, std::uint32_t>> names_;
+  // the allocations were most of the start-up worker's time).
+  std::vector<Name> names_;
   std::vector<std::uint32_t> slots_;
   std::vector<FcPattern*> faces_;
   std::vector<std::uint32_t> next_;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/QtFontSet.h"
@@ -48,6 +49,7 @@ struct FontState {
   std::unordered_set<char32_t> uncovered;  // no face of the catalog has these
   int refreshSlot = -1;
   QString refreshFile;  // the smallest file of the base faces: Qt reads it once, whole
+  std::vector<char32_t> listCharacters;  // of the listed names, not yet covered
 };
 
 std::thread& worker() {
@@ -160,9 +162,11 @@ std::vector<char32_t> codePoints(const QString& text) {
 // The faces Qt needs from the start: for each generic family, the Latin face and the Han
 // face that fontconfig prefers, and the Song face for the design font.
 String chooseBase(FontState& s, std::vector<String>& base) {
+  const char* const generics[] = {"sans-serif", "serif", "monospace"};
+  std::vector<String> preferred[3];
+  for (std::size_t g = 0; g < 3; ++g) preferred[g] = s.catalog->Preferred(generics[g]);
   String aliases;
-  for (const char* generic : {"sans-serif", "serif", "monospace"}) {
-    const std::vector<String> preferred = s.catalog->Preferred(generic);
+  for (std::size_t g = 0; g < 3; ++g) {
     std::vector<String> chosen;
     auto choose = [&](const std::vector<FcPattern*>& faces) {
       for (FcPattern* face : faces) {
@@ -172,9 +176,15 @@ String chooseBase(FontState& s, std::vector<String>& base) {
           chosen.push_back(family);
       }
     };
-    choose(s.catalog->FacesWith({U'a', U'A', U'0'}, preferred));
-    choose(s.catalog->FacesWith(std::vector<char32_t>(kHanProbe.begin(), kHanProbe.end()), preferred));
-    aliases += String("<alias><family>") + generic + "</family><prefer>";
+    choose(s.catalog->FacesWith({U'a', U'A', U'0'}, preferred[g]));
+    // A Han face that the rules name for another generic family, or the Song face, before
+    // a pass over every installed face: that pass reads all of fontconfig's caches again
+    // (at 50 000 fonts, 80 ms on the way to the first window).
+    std::vector<String> withHan = preferred[g];
+    for (const std::vector<String>& other : preferred) withHan.insert(withHan.end(), other.begin(), other.end());
+    if (!s.songFamily.empty()) withHan.push_back(s.songFamily);
+    choose(s.catalog->FacesWith(std::vector<char32_t>(kHanProbe.begin(), kHanProbe.end()), withHan));
+    aliases += String("<alias><family>") + generics[g] + "</family><prefer>";
     for (const String& family : chosen) aliases += "<family>" + xmlEscaped(family) + "</family>";
     aliases += "</prefer></alias>";
     base.insert(base.end(), chosen.begin(), chosen.end());
@@ -217,11 +227,14 @@ std::unique_ptr<FontState> build(QtSees sees) {
     }
   }
 
-  // The list shows every family's name: the faces for names in other scripts join now,
-  // before Qt first reads the set.
+  return s;
+}
+
+// The characters of every listed name that the set must cover for the list to draw them.
+std::vector<char32_t> nameCharacters(const FontCatalog& catalog) {
   std::bitset<128> ascii;
   std::unordered_set<char32_t> other;
-  for (const std::string_view name : s->catalog->ListedNames()) {
+  for (const std::string_view name : catalog.ListedNames()) {
     bool plain = true;
     for (char c : name) {
       const auto byte = static_cast<unsigned char>(c);
@@ -232,22 +245,23 @@ std::unique_ptr<FontState> build(QtSees sees) {
       for (char32_t c : codePoints(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))))
         other.insert(c);
   }
-  std::vector<char32_t> nameCharacters(other.begin(), other.end());
+  std::vector<char32_t> characters(other.begin(), other.end());
   for (char32_t c = 0x20; c < 0x80; ++c)
-    if (ascii[c]) nameCharacters.push_back(c);
-  coverCharacters(*s, nameCharacters);
-  return s;
+    if (ascii[c]) characters.push_back(c);
+  return characters;
 }
 
-// What start-up needs only once the window is built.
-void finish(const FontCatalog* catalog) {
+// What start-up needs only once the window is built; `s` belongs to the interface thread
+// by now, except for the field written here, which it reads only after the worker ends.
+void finish(FontState& s) {
+  const FontCatalog* catalog = s.installed.get();
   if (!catalog) return;
   catalog->Families();
+  if (s.qtSet) s.listCharacters = nameCharacters(*catalog);
   ReleaseCachePages();
 }
 
-// Runs inside the QApplication constructor, before anything there or after it asks
-// Qt for a font.
+// Runs once QApplication exists, before anything asks Qt for a font.
 void takePrepared() {
   if (state() || !prepared().valid()) return;
   state() = prepared().get().release();
@@ -264,7 +278,7 @@ FontState& ensure() {
   // already, and must keep it.
   state() = build(QCoreApplication::instance() ? QtSees::FullConfiguration : QtSees::SmallSet).release();
   if (state()->qtSet) state()->qtSet->MakeCurrent();
-  finish(state()->installed.get());
+  finish(*state());
   return *state();
 }
 
@@ -288,6 +302,12 @@ void refreshQt(FontState& s, FcPattern* anyFace) {
   if (s.refreshSlot >= 0) QFontDatabase::removeApplicationFont(s.refreshSlot);
 }
 
+// The faces for names in other scripts join in one step, before the list is filled.
+void coverListedNames(FontState& s) {
+  if (s.listCharacters.empty()) return;
+  if (FcPattern* added = coverCharacters(s, std::exchange(s.listCharacters, {}))) refreshQt(s, added);
+}
+
 }  // namespace
 
 void Prepare() {
@@ -300,15 +320,19 @@ void Prepare() {
   prepared() = handover.get_future();
   worker() = std::thread([handover = std::move(handover)]() mutable {
     std::unique_ptr<FontState> s = build(QtSees::SmallSet);
-    const FontCatalog* catalog = s->installed.get();  // the state lives on for the process
+    FontState& kept = *s;  // the state lives on for the process
     handover.set_value(std::move(s));
-    finish(catalog);
+    finish(kept);
   });
-  qAddPreRoutine(takePrepared);
+}
+
+void InstallForQt() {
+  if (QCoreApplication::instance()) ensure();
 }
 
 std::vector<String> InstalledFamilies() {
   FontState& s = complete();
+  coverListedNames(s);
   return s.catalog ? s.catalog->Families() : std::vector<String>();
 }
 

@@ -18,9 +18,14 @@ namespace forms::fonts {
 
 class FontCatalog;
 
-// Before QApplication exists: starts reading the installed fonts on a worker thread; the
-// QApplication constructor waits for it and hands Qt the small configuration.
+// Before QApplication exists: starts reading the installed fonts on a worker thread, so
+// that Qt starts (display, plugins) while fontconfig loads.
 void Prepare();
+
+// Once QApplication exists and before any widget is built: waits for the worker's small
+// configuration and hands it to Qt. A widget built before this makes Qt read the full
+// configuration itself, which is slow with many fonts.
+void InstallForQt();
 
 // The installed families, each once with a clean name, in a stable order.
 std::vector<String> InstalledFamilies();

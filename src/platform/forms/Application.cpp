@@ -54,6 +54,7 @@ Application::Application(int& argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("quillory"));
   QtMessageHandler previous = qInstallMessageHandler(startupMessages);
   impl_ = std::make_unique<Impl>(argc, argv);
+  fonts::InstallForQt();
   qInstallMessageHandler(previous);
   for (const QString& line : heldBack()) std::fprintf(stderr, "%s\n", qPrintable(line));
   heldBack().clear();

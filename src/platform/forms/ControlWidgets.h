@@ -1,14 +1,13 @@
 #pragma once
 // The Qt widgets behind text boxes and list boxes, with the hooks their events need.
 
-#include <QLineEdit>
 #include <QListView>
 #include <QStringListModel>
-#include <QPlainTextEdit>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "platform/forms/LineEntry.h"
 #include "platform/forms/Types.h"
 
 namespace forms {
@@ -28,7 +27,7 @@ struct TextBoxEvents {
   KeyFilter onKey;
 };
 
-// The widget of a text box: a one-line entry (QLineEdit) or a multi-line box
+// The widget of a text box: a one-line entry (LineEntry) or a multi-line box
 // (QPlainTextEdit), with its focus and key events turned into the box's events.
 template <class Edit>
 class TextBoxWidget : public Edit, public TextBoxEvents {
@@ -51,8 +50,7 @@ class TextBoxWidget : public Edit, public TextBoxEvents {
   }
 };
 
-using EntryEdit = TextBoxWidget<QLineEdit>;
-using MultiLineEdit = TextBoxWidget<QPlainTextEdit>;
+using EntryEdit = TextBoxWidget<LineEntry>;
 
 // The list of a list box. A plain string model, with no item object per entry, filled
 // in one batch when the list is first shown or read: a list of ten thousand names is

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <limits>
 
 #include "platform/fonts/FontPath.h"
 #include "platform/forms/BgrColour.h"
@@ -11,6 +10,7 @@
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/ListBox.h"
+#include "platform/forms/MultiLineEdit.h"
 #include "platform/forms/ReadableText.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/UserControl.h"
@@ -40,7 +40,7 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
     case ControlKind::TextBox:
       if (d.multiLine) {
         auto* box = new MultiLineEdit(parent);
-        box->setPlainText(text);
+        box->setWholeText(text);
         box->setReadOnly(d.locked);
         box->setLineWrapMode(d.scrollBars == ScrollBars::Horizontal || d.scrollBars == ScrollBars::Both
                                  ? QPlainTextEdit::NoWrap
@@ -54,11 +54,10 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
       } else {
         auto* line = new EntryEdit(parent);
         // Typed or pasted text in a script that Qt's fonts lack gets a face, then is laid
-        // out again (a line edit keeps the layout it made before the face came).
-        QObject::connect(line, &QLineEdit::textChanged, line, [line](const QString& typed) {
+        // out again (the entry keeps the layout it made before the face came).
+        QObject::connect(line, &LineEntry::inserted, line, [line](const QString& typed) {
           if (fonts::Cover(typed)) TakeNewFaces(*line);
         });
-        line->setMaxLength(std::numeric_limits<int>::max());  // no limit of its own
         line->setText(text);
         line->setReadOnly(d.locked);
         setBackground(line, d, QPalette::Base);

@@ -1,8 +1,5 @@
 #include "platform/forms/ListBox.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "platform/fonts/FontPath.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/ControlWidgets.h"
@@ -28,14 +25,12 @@ void ListBox::AddItem(const String& item) {
 
 String ListBox::List(Long index) const { return listOf(impl())->item(static_cast<int>(index)); }
 
-Integer ListBox::ListCount() const {
-  return static_cast<Integer>(std::min(listOf(impl())->count(), int(std::numeric_limits<Integer>::max())));
-}
+Long ListBox::ListCount() const { return listOf(impl())->count(); }
 
-Integer ListBox::ListIndex() const {
+Long ListBox::ListIndex() const {
   // The current row: on a mouse press it moves before the selection does, and Click is
   // raised in between.
-  return static_cast<Integer>(listOf(impl())->currentRow());
+  return listOf(impl())->currentRow();
 }
 
 }  // namespace forms

@@ -15,9 +15,9 @@ class ListBox : public Control {
   void AddItem(const String& item);
   // The entry at that index; "" for an index outside the list (-1 included).
   String List(Long index) const;
-  Integer ListCount() const;
+  Long ListCount() const;
   // The selected entry, from 0; -1 when none is selected.
-  Integer ListIndex() const;
+  Long ListIndex() const;
 
   // Raised once for each selection the user makes (mouse or keyboard), and again
   // when the user clicks the entry already selected.

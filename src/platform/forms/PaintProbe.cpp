@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QWidget>
 #include <chrono>
@@ -24,16 +25,24 @@ QAbstractScrollArea* areaOfViewport(QObject* object, const char* name) {
   return area && area->viewport() == widget && area->objectName() == QLatin1String(name) ? area : nullptr;
 }
 
+bool isModifier(int key) {
+  return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta;
+}
+
 // Lines on stderr: "probe ready <ns>", "probe list <x> <y> <width> <height> <row height>
 // <count>" (the list's viewport on the screen), and after each preview paint that follows
 // input to the list "probe pick <row> <first input ns> <last input ns> <painted ns> <inputs>":
-// more than one input when presses came faster than paints.
+// more than one input when presses came faster than paints. Keys to the entry give, at
+// its next paint, "probe entry <first key ns> <last key ns> <painted ns>" and at the
+// preview's next paint "probe preview <first key ns> <last key ns> <painted ns>".
 class Probe : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::KeyPress:
         if (watched->objectName() == QLatin1String("List1")) inputs_.push_back(now());
+        if (watched->objectName() == QLatin1String("Text1") && !isModifier(static_cast<QKeyEvent*>(event)->key()))
+          keys_.push_back(now()), entryPending_ = true;
         break;
       case QEvent::MouseButtonPress:
         if (areaOfViewport(watched, "List1")) inputs_.push_back(now());
@@ -44,6 +53,10 @@ class Probe : public QObject {
           ready_ = true, after([list] { reportReady(list); });
         else if (areaOfViewport(watched, "Text2") && !inputs_.empty() && !waiting_)
           waiting_ = true, after([this] { reportPick(); });
+        else if (areaOfViewport(watched, "Text2") && !keys_.empty() && !keysWaiting_)
+          keysWaiting_ = true, after([this] { reportKeys("preview"); keys_.clear(), keysWaiting_ = false; });
+        else if (watched->objectName() == QLatin1String("Text1") && entryPending_)
+          entryPending_ = false, after([this] { reportKeys("entry"); });
         break;
       default: break;
     }
@@ -77,9 +90,17 @@ class Probe : public QObject {
     waiting_ = false;
   }
 
+  void reportKeys(const char* what) {
+    if (keys_.empty()) return;
+    std::fprintf(stderr, "probe %s %lld %lld %lld\n", what, keys_.front(), keys_.back(), now());
+    std::fflush(stderr);
+  }
+
   bool ready_ = false;
   bool waiting_ = false;
   std::vector<long long> inputs_;
+  std::vector<long long> keys_;  // to the entry, since the preview last painted
+  bool entryPending_ = false, keysWaiting_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/forms/Screen.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -31,14 +32,12 @@ const std::vector<String>& names() {
 
 }  // namespace
 
-Integer Screen::FontCount() {
-  // FIXME: a machine with more than 32767 families shows only the first 32767; the
-  // form's 16-bit counters cannot hold more.
+Long Screen::FontCount() {
   const auto count = names().size();
-  return static_cast<Integer>(std::min<std::size_t>(count, std::numeric_limits<Integer>::max()));
+  return static_cast<Long>(std::min<std::size_t>(count, std::numeric_limits<Long>::max()));
 }
 
-String Screen::Fonts(Integer index) {
+String Screen::Fonts(Long index) {
   const auto& list = names();
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return String();
   return list[static_cast<std::size_t>(index)];

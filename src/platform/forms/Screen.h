@@ -18,10 +18,10 @@ class FontSource {
 
 class Screen {
  public:
-  // Capped at 32767, the largest count the 16-bit counters of a form can hold.
-  static Integer FontCount();
+  // 32-bit: a machine can hold more families than a 16-bit count reaches.
+  static Long FontCount();
   // "" for an index outside the list.
-  static String Fonts(Integer index);
+  static String Fonts(Long index);
 
   // nullptr puts the installed fonts back.
   static void SetFontSource(std::shared_ptr<FontSource> source);
