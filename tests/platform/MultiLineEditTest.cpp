@@ -40,8 +40,9 @@ TEST(MultiLineBox, GivesBackTheTextAndItsPositionsAsSet) {
     SCOPED_TRACE(at);
     const int inDocument = box.documentPosition(at);
     EXPECT_EQ(box.textPosition(inDocument), at);
-    if (at < text.size() && !text.at(at).isSpace())
+    if (at < text.size() && !text.at(at).isSpace()) {
       EXPECT_EQ(box.document()->characterAt(inDocument), text.at(at));
+    }
   }
 }
 

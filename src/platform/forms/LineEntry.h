@@ -34,7 +34,7 @@ class LineEntry : public QWidget {
   QString selectedText() const { return text_.mid(selectionStart(), selectionLength()); }
   // Selects from start, length units on; the cursor ends at the far end.
   void setSelection(int start, int length);
-  void selectAll() { setSelection(0, text_.size()); }
+  void selectAll() { setSelection(0, length()); }
 
   // Characters shaped since construction: a paint shapes a window, never the whole text.
   qint64 charactersLaidOut() const { return laidOut_; }
@@ -66,6 +66,8 @@ class LineEntry : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // The text's length as the int positions count it (QLineEdit's own limit).
+  int length() const { return static_cast<int>(text_.size()); }
   // One edit, kept to be undone: at `at`, `removed` gave way to `added`.
   struct Edit {
     int at;

@@ -59,7 +59,7 @@ void TextBox::SetSelStart(Long value) {
   }
   MultiLineEdit* box = boxOf(impl());
   QTextCursor c = box->textCursor();
-  c.setPosition(box->documentPosition(std::clamp<Long>(value, 0, box->wholeText().size())));
+  c.setPosition(box->documentPosition(std::clamp<Long>(value, 0, static_cast<Long>(box->wholeText().size()))));
   box->setTextCursor(c);
 }
 
@@ -72,7 +72,7 @@ void TextBox::SetSelLength(Long value) {
   MultiLineEdit* box = boxOf(impl());
   QTextCursor c = box->textCursor();
   c.setPosition(box->documentPosition(start));
-  c.setPosition(box->documentPosition(std::clamp<Long>(start + std::max<Long>(value, 0), 0, box->wholeText().size())),
+  c.setPosition(box->documentPosition(std::clamp<Long>(start + std::max<Long>(value, 0), 0, static_cast<Long>(box->wholeText().size()))),
                 QTextCursor::KeepAnchor);
   box->setTextCursor(c);
 }
