@@ -162,6 +162,14 @@ def med(values):
     return statistics.median(values) if values else float("nan")
 
 
+def write_table(out, name, lines):
+    """Prints a Markdown table and keeps it in the output folder as `name`."""
+    table = "\n".join(lines)
+    print(table)
+    with open(os.path.join(out, name), "w") as f:
+        f.write(table + "\n")
+
+
 def main():
     # Absolute: fontconfig looks a relative FONTCONFIG_FILE up under /etc/fonts.
     app, baseline, out = (os.path.abspath(arg) for arg in sys.argv[1:4])
@@ -197,10 +205,7 @@ def main():
                 med(keyboard), max(keyboard), med(clicked), max(clicked),
                 presses, paints, med(held), max(held) if held else float("nan"),
                 med(base_rss), med(app_rss), peak_rss, peak_rss / med(base_rss)))
-    table = "\n".join(lines)
-    print(table)
-    with open(os.path.join(out, "results.md"), "w") as f:
-        f.write(table + "\n")
+    write_table(out, "results.md", lines)
 
 
 if __name__ == "__main__":

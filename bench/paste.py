@@ -15,7 +15,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from measure import Run, med, start_xvfb, xdo  # noqa: E402
+from measure import Run, med, start_xvfb, write_table, xdo  # noqa: E402
 
 PICKS = 20
 IDLE_SECONDS = 3.0
@@ -126,10 +126,7 @@ def main():
     for size, paste, enter, picks, idle_pasted, idle_picked, rss in rows:
         lines.append("| %g MB | %.0f ms | %.0f ms | %.0f / %.0f ms | %.1f / %.1f %% | %.0f MiB |" % (
             size / 1e6, paste, enter, med(picks), max(picks), idle_pasted, idle_picked, rss))
-    table = "\n".join(lines)
-    print(table)
-    with open(os.path.join(out, "paste.md"), "w") as f:
-        f.write(table + "\n")
+    write_table(out, "paste.md", lines)
 
 
 if __name__ == "__main__":
