@@ -12,9 +12,9 @@ import time
 
 sys.dont_write_bytecode = True  # importing e2e must leave no __pycache__ in the source tree
 import pyatspi  # noqa: E402
-from e2e import Failure, Session  # noqa: E402  the X11 test's Xvfb and its child processes
+from e2e import Failure, Session, design_title  # noqa: E402  the X11 test's Xvfb and its child processes
 
-CAPTION = "Quillory V1.1----->宋体"
+CAPTION = ""  # set from the build's version in main()
 WAIT = 20.0  # generous, ended early by what it waits for: a loaded machine may be slow
 
 
@@ -50,9 +50,11 @@ def find_frame(pid):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: atspi.py <path to the built quillory>", file=sys.stderr)
+    global CAPTION
+    if len(sys.argv) != 3:
+        print("usage: atspi.py <path to the built quillory> <major.minor version>", file=sys.stderr)
         return 2
+    CAPTION = design_title(sys.argv[2])
     binary = os.path.abspath(sys.argv[1])
     if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
         print("atspi.py needs a session bus of its own: run it through run_atspi.sh", file=sys.stderr)

@@ -16,6 +16,13 @@ import time
 SCREEN_W, SCREEN_H = 1280, 1024
 OUTER_W, OUTER_H = 519, 359
 TITLE_PREFIX = "Quillory V{version}----->"  # the version ("1.1") comes from the build
+
+
+def design_title(version):
+    """The caption after loading: the prefix with the build's version, then the design font."""
+    return TITLE_PREFIX.format(version=version) + "宋体"
+
+
 RING_COLOURS = (0x6C6C6C, 0xFFFFFF, 0xD0D0D0, 0x606060)  # outermost first
 
 # Window-relative rectangles (x, y, w, h) of the controls at the window's design size,
@@ -306,7 +313,7 @@ def main():
         return 2
     binary = os.path.abspath(sys.argv[1])
     TITLE_PREFIX = TITLE_PREFIX.format(version=sys.argv[2])
-    DESIGN_TITLE = TITLE_PREFIX + "宋体"
+    DESIGN_TITLE = design_title(sys.argv[2])
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     checks = Checks()
 

@@ -24,9 +24,9 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # importing e2e must leave no __pycache__ in the source tree
-from e2e import die_with_parent, stop_process  # noqa: E402  the same child handling as the X11 end-to-end test
+from e2e import design_title, die_with_parent, stop_process  # noqa: E402  the same child handling as the X11 end-to-end test
 
-TITLE = "Quillory V1.1----->宋体"
+TITLE = ""  # set from the build's version in main()
 WAIT = 20.0  # generous: a loaded machine may be slow; ended early by what it waits for
 STAYS_UP = 3.0
 
@@ -167,7 +167,9 @@ def x11(binary, entry_path):
 
 
 def main():
+    global TITLE
     mode, binary, entry_path = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+    TITLE = design_title(sys.argv[4])
     {"wayland": wayland, "x11": x11}[mode](binary, entry_path)
     return 1 if failures else 0
 
