@@ -47,7 +47,6 @@ class LineEntry : public QWidget {
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  signals:
-  void textChanged();
   // The characters an edit put in, for faces that must be found for them.
   void inserted(const QString& piece);
 
