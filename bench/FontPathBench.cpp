@@ -1,15 +1,18 @@
 // In-process figures of the font path for the installed fonts that FONTCONFIG_FILE
-// names: reading the catalog, and a pick laid out with the CJK sample (no painting).
+// names: reading the catalog, reading what a start kept in its place, and a pick laid
+// out with the CJK sample (no painting).
 
 #include <benchmark/benchmark.h>
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTextLayout>
 
 #include "main_window/Form1.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontPath.h"
+#include "platform/fonts/StartupSnapshot.h"
 
 namespace {
 
@@ -36,6 +39,28 @@ void InstalledFamilies(benchmark::State& state) {
   }
 }
 BENCHMARK(InstalledFamilies)->Unit(benchmark::kMillisecond);
+
+// What a start after an earlier one reads in place of the catalog: the kept file, read
+// and checked against every watched folder (written once, from a catalog of these fonts).
+void ReadKeptStart(benchmark::State& state) {
+  auto catalog = forms::fonts::FontCatalog::LoadDefault();
+  forms::fonts::StartupSnapshot kept;
+  kept.key = "bench";
+  kept.families = catalog->Families();
+  if (FcStrList* dirs = FcConfigGetFontDirs(catalog->Config())) {
+    while (FcChar8* dir = FcStrListNext(dirs)) forms::fonts::WatchTree(reinterpret_cast<const char*>(dir), kept.watched);
+    FcStrListDone(dirs);
+  }
+  QTemporaryDir folder;
+  const std::string file = folder.path().toStdString() + "/kept";
+  forms::fonts::WriteSnapshot(file, kept);
+  for (auto _ : state) {
+    auto read = forms::fonts::ReadSnapshot(file);
+    benchmark::DoNotOptimize(read && forms::fonts::IsCurrent(*read, "bench"));
+  }
+  state.counters["watched"] = static_cast<double>(kept.watched.size());
+}
+BENCHMARK(ReadKeptStart)->Unit(benchmark::kMillisecond);
 
 // Each iteration picks the next family of the list, as a walk down the list does.
 void PickAndLayOut(benchmark::State& state) {

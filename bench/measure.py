@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Measures Quillory against the bare Qt baseline under a private X server, for each font
-count: exec to first painted window (list filled), pick latency by keyboard and by click
+count: exec to first painted window (list filled), both for a start after an earlier one
+(what it kept in place) and for a first start (nothing kept), pick latency by keyboard and by click
 (input received to preview painted), a held Down key through 200 families, and peak RSS.
 Writes a Markdown table to stdout and to OUT_DIR/results.md.
 
@@ -9,6 +10,7 @@ Both programs print "probe ..." lines on stderr (QUILLORY_PAINT_PROBE=1).
 """
 import os
 import queue
+import shutil
 import statistics
 import subprocess
 import sys
@@ -85,9 +87,13 @@ def start_once(program, env):
     return run, (ready - run.started) / 1e6
 
 
-def startups(program, env):
+def startups(program, env, fresh_cache=None):
+    """STARTS starts; with fresh_cache, each in a new empty cache folder under it (a first
+    start: nothing kept from an earlier one)."""
     times, rss = [], []
-    for _ in range(STARTS):
+    for i in range(STARTS):
+        if fresh_cache:
+            env = dict(env, XDG_CACHE_HOME=os.path.join(fresh_cache, str(i)))
         run, ms = start_once(program, env)
         time.sleep(0.2)
         times.append(ms)
@@ -178,13 +184,20 @@ def main():
     rows = []
     try:
         for n in counts:
-            env = dict(os.environ, DISPLAY=display, QUILLORY_PAINT_PROBE="1",
+            # A cache folder of the benchmark's own: what a start keeps for the next (the
+            # list and the faces the window draws with) lives there.
+            cache = os.path.join(out, "xdg-cache", str(n))
+            shutil.rmtree(cache, ignore_errors=True)
+            env = dict(os.environ, DISPLAY=display, QUILLORY_PAINT_PROBE="1", XDG_CACHE_HOME=os.path.join(cache, "kept"),
                        FONTCONFIG_FILE=os.path.join(out, "fonts-%d.conf" % n))
             env.pop("QT_QPA_PLATFORM", None)
             base_t, base_rss = startups(baseline, env)
+            first_t, first_rss = startups(app, env, fresh_cache=os.path.join(cache, "first"))
+            start_once(app, env)[0].stop()  # keeps what the starts below use
             app_t, app_rss = startups(app, env)
             keyboard, clicked, held, presses, paints, pick_rss = picks(app, env)
-            rows.append((n, base_t, app_t, keyboard, clicked, held, presses, paints, base_rss, app_rss, pick_rss))
+            rows.append((n, base_t, app_t, first_t, keyboard, clicked, held, presses, paints, base_rss,
+                         app_rss, first_rss, pick_rss))
             print("measured N=%d" % n, file=sys.stderr)
     finally:
         xvfb.terminate()
@@ -192,16 +205,19 @@ def main():
 
     lines = [
         "| families | baseline start (median / worst) | Quillory start (median / worst) | start ratio "
+        "| first start, nothing kept (median / worst) | ratio "
         "| pick, keyboard (median / worst) | pick, click (median / worst) | held Down: presses / paints, "
         "latency median / worst | baseline RSS | Quillory RSS (start / peak of all runs) | RSS ratio |",
-        "|---|---|---|---|---|---|---|---|---|---|",
+        "|---|---|---|---|---|---|---|---|---|---|---|---|",
     ]
-    for n, base_t, app_t, keyboard, clicked, held, presses, paints, base_rss, app_rss, pick_rss in rows:
-        peak_rss = max(pick_rss, max(app_rss))  # the picking process's and every start's
+    for (n, base_t, app_t, first_t, keyboard, clicked, held, presses, paints, base_rss, app_rss, first_rss,
+         pick_rss) in rows:
+        peak_rss = max(pick_rss, max(app_rss), max(first_rss))  # the picking process's and every start's
         lines.append(
-            "| %d | %.0f / %.0f ms | %.0f / %.0f ms | %.2f | %.1f / %.1f ms | %.1f / %.1f ms "
+            "| %d | %.0f / %.0f ms | %.0f / %.0f ms | %.2f | %.0f / %.0f ms | %.2f | %.1f / %.1f ms | %.1f / %.1f ms "
             "| %d / %d, %.1f / %.1f ms | %.0f MiB | %.0f / %.0f MiB | %.2f |" % (
                 n, med(base_t), max(base_t), med(app_t), max(app_t), med(app_t) / med(base_t),
+                med(first_t), max(first_t), med(first_t) / med(base_t),
                 med(keyboard), max(keyboard), med(clicked), max(clicked),
                 presses, paints, med(held), max(held) if held else float("nan"),
                 med(base_rss), med(app_rss), peak_rss, peak_rss / med(base_rss)))

@@ -109,7 +109,8 @@ def main():
     sizes = [int(float(mb) * 1_000_000) for mb in (sys.argv[3:] or ["1", "10"])]
     os.makedirs(out, exist_ok=True)
     xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, QUILLORY_PAINT_PROBE="1")
+    env = dict(os.environ, DISPLAY=display, QUILLORY_PAINT_PROBE="1",
+               XDG_CACHE_HOME=os.path.join(os.path.abspath(out), "xdg-cache", "paste"))
     env.pop("QT_QPA_PLATFORM", None)
     rows = []
     try:

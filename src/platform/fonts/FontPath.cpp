@@ -291,15 +291,6 @@ std::vector<WatchedPath> watchedBy(FcConfig* config) {
   return watched;
 }
 
-std::uint64_t hashOf(const std::vector<String>& list) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const String& name : list) {
-    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    hash = (hash ^ 0xFF) * 1099511628211ull;  // no name holds this byte: it ends one
-  }
-  return hash;
-}
-
 // The small set and the list as the kept start had them; false where a face cannot be
 // read back, and the start reads the fonts instead.
 bool restore(FontState& s, StartupSnapshot kept) {
@@ -322,7 +313,7 @@ bool restore(FontState& s, StartupSnapshot kept) {
   s.absent = std::move(kept.absent);
   s.uncovered.insert(kept.uncovered.begin(), kept.uncovered.end());
   s.keptList = std::move(kept.families);
-  s.keptListHash = hashOf(s.keptList);
+  s.keptListHash = ListHash(s.keptList);
   s.catalogPending = true;
   s.keptUsed = true;
   return true;
@@ -410,7 +401,7 @@ void finish(FontState& s) {
     // The watched files say when fonts change, as fontconfig's own caches do; a list
     // that differs all the same (a font changed while the last start read them) is not
     // kept for the next start.
-    if (hashOf(families) != s.keptListHash) unlink(s.snapshotFile.c_str());
+    if (ListHash(families) != s.keptListHash) unlink(s.snapshotFile.c_str());
   } else if (s.qtSet) {
     s.listCharacters = nameCharacters(*catalog);
   }

@@ -51,8 +51,9 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-std::uint64_t fnv1a(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
+constexpr std::uint64_t kFnvStart = 14695981039346656037ull;
+
+std::uint64_t fnv1a(std::string_view text, std::uint64_t hash = kFnvStart) {
   for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   return hash;
 }
@@ -177,6 +178,13 @@ std::string SnapshotFile(std::string_view key) {
   for (int i = 0; i < 16; ++i) hex[i] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 0xF];
   hex[16] = '\0';
   return folder + "/quillory/fonts-" + hex;
+}
+
+std::uint64_t ListHash(const std::vector<std::string>& list) {
+  std::uint64_t hash = kFnvStart;
+  // NUL ends each name: no name holds one.
+  for (const std::string& name : list) hash = fnv1a(std::string_view("", 1), fnv1a(name, hash));
+  return hash;
 }
 
 std::optional<StartupSnapshot> ReadSnapshot(const std::string& file) {

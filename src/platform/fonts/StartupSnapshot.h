@@ -7,6 +7,7 @@
 // environment, and every configuration file and font folder as it was when the start
 // that wrote it read them (the test fontconfig makes of its own caches, by folder times).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ bool IsCurrent(const StartupSnapshot& snapshot, std::string_view key);
 // The file kept for `key` under the user's cache folder ($XDG_CACHE_HOME, else
 // ~/.cache); "" when there is neither.
 std::string SnapshotFile(std::string_view key);
+
+// A hash of a list of names, to tell a kept list from the list read later.
+std::uint64_t ListHash(const std::vector<std::string>& list);
 
 std::optional<StartupSnapshot> ReadSnapshot(const std::string& file);
 // Written whole or not at all (a new file renamed over the old), readable by the user
