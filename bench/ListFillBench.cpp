@@ -66,7 +66,7 @@ void FillListAndShow(benchmark::State& state) {
   Screen::SetFontSource(std::make_shared<MadeUpFonts>(static_cast<int>(state.range(0))));
   (void)Screen::FontCount();  // the list is read once, before the loop; that read is not timed here
   const forms::FormDesign design = listOnly();
-  double fillSeconds = 0, showSeconds = 0;
+  double fillSeconds = 0, showSeconds = 0, heldBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto form = std::make_unique<forms::Form>(design);
@@ -74,6 +74,7 @@ void FillListAndShow(benchmark::State& state) {
     auto* view = qobject_cast<QAbstractScrollArea*>(list.impl().widget.data());
     PaintCount painted;
     view->viewport()->installEventFilter(&painted);
+    const std::size_t heapBefore = mallinfo2().uordblks;
     state.ResumeTiming();
 
     const auto start = std::chrono::steady_clock::now();
@@ -87,6 +88,7 @@ void FillListAndShow(benchmark::State& state) {
     QApplication::processEvents();  // lays the list out and paints it
 
     state.PauseTiming();
+    heldBytes += static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore);
     if (painted.paints == 0 || list.ListCount() != fontIndex) state.SkipWithError("the list was not filled and painted");
     view->viewport()->removeEventFilter(&painted);
     form.reset();
@@ -100,6 +102,9 @@ void FillListAndShow(benchmark::State& state) {
   // time is the list's layout and the first paint.
   state.counters["fill_ms"] = benchmark::Counter(fillSeconds * 1000, benchmark::Counter::kAvgIterations);
   state.counters["show_ms"] = benchmark::Counter(showSeconds * 1000, benchmark::Counter::kAvgIterations);
+  // What the heap holds more once the list shows: its entries, the view's layout and what
+  // the form's first show allocates.
+  state.counters["heap_MiB"] = benchmark::Counter(heldBytes / (1 << 20), benchmark::Counter::kAvgIterations);
   Screen::SetFontSource(nullptr);
 }
 BENCHMARK(FillListAndShow)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
