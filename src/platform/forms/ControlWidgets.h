@@ -4,7 +4,7 @@
 #include <QListView>
 #include <functional>
 #include <optional>
-#include <vector>
+#include <string_view>
 
 #include "platform/forms/LineEntry.h"
 #include "platform/forms/ListItems.h"
