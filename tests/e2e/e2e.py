@@ -134,6 +134,7 @@ class Session:
         runtime = os.path.join(workdir, "runtime")
         os.mkdir(runtime, 0o700)
         self.env["XDG_RUNTIME_DIR"] = runtime
+        self.env["XDG_CACHE_HOME"] = os.path.join(workdir, "cache")  # what a start keeps for the next
         self.env["LC_ALL"] = "C.UTF-8"  # xprop prints the Chinese caption as UTF-8 only in such a locale
 
     # --- processes -------------------------------------------------------------------

@@ -77,6 +77,7 @@ def wayland(binary, entry_path):
         socket = "quillory-test"
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         env["XDG_RUNTIME_DIR"] = runtime
+        env["XDG_CACHE_HOME"] = os.path.join(runtime, "cache")
         weston_log = os.path.join(runtime, "weston.log")
         app_log = os.path.join(runtime, "quillory.log")
         weston = app = None

@@ -46,10 +46,12 @@ String ListedFamily(FcPattern* face) {
   return family ? String(family) : String();
 }
 
-std::unique_ptr<FontCatalog> FontCatalog::LoadDefault() {
+std::unique_ptr<FontCatalog> FontCatalog::LoadDefault(const std::function<void(FcConfig*)>& beforeFonts) {
   // The rules only: the fonts are added folder by folder as the catalog indexes them.
   FcConfig* config = FcInitLoadConfig();
-  return config ? std::make_unique<FontCatalog>(config) : nullptr;
+  if (!config) return nullptr;
+  if (beforeFonts) beforeFonts(config);
+  return std::make_unique<FontCatalog>(config);
 }
 
 std::unique_ptr<FontCatalog> FontCatalog::LoadFile(const std::string& path) {
@@ -127,11 +129,11 @@ std::uint32_t hashIgnoringAsciiCase(std::string_view name) {
   return hash;
 }
 
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+}  // namespace
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && compareAsciiIgnoringCase(a, b) == 0;
 }
-
-}  // namespace
 
 std::size_t FontCatalog::slotIndex(std::string_view name, std::uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
@@ -140,7 +142,7 @@ std::size_t FontCatalog::slotIndex(std::string_view name, std::uint32_t hash) co
     if (slot == 0) return i;
     // The hash first: the name itself may lie on a cache page that was let go.
     const Name& entry = names_[slot - 1];
-    if (entry.hash == hash && equalIgnoringAsciiCase(entry.text, name)) return i;
+    if (entry.hash == hash && EqualIgnoringAsciiCase(entry.text, name)) return i;
   }
 }
 

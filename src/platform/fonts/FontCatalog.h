@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@ namespace forms::fonts {
 class FontCatalog {
  public:
   // The configuration fontconfig loads for this process (FONTCONFIG_FILE and the rest);
-  // nullptr when fontconfig cannot load one.
-  static std::unique_ptr<FontCatalog> LoadDefault();
+  // nullptr when fontconfig cannot load one. `beforeFonts` sees the configuration with
+  // its rules and folders before any font is read.
+  static std::unique_ptr<FontCatalog> LoadDefault(const std::function<void(FcConfig*)>& beforeFonts = {});
   // The configuration of one file, with the fonts it names.
   static std::unique_ptr<FontCatalog> LoadFile(const std::string& path);
 
@@ -99,6 +101,9 @@ class FontCatalog {
   std::vector<FcPattern*> faces_;
   std::vector<std::uint32_t> next_;
 };
+
+// Whether two names are equal with ASCII letters of either case taken as one.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // The family name a face is listed under (its first name), "" when it has none.
 String ListedFamily(FcPattern* face);

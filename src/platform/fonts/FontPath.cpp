@@ -4,8 +4,13 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <unistd.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <optional>
 #include <bitset>
 #include <limits>
 #include <string_view>
@@ -15,6 +20,7 @@
 
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/QtFontSet.h"
+#include "platform/fonts/StartupSnapshot.h"
 
 namespace forms::fonts {
 namespace {
@@ -50,13 +56,59 @@ struct FontState {
   int refreshSlot = -1;
   QString refreshFile;  // the smallest file of the base faces: Qt reads it once, whole
   std::vector<char32_t> listCharacters;  // of the listed names, not yet covered
+  String rules;                          // the small set's
+  std::vector<String> absent;            // design families that no installed face carries
+
+  // A start from a kept snapshot reads the installed catalog on the worker after the
+  // handover: until complete() has joined the worker, `installed`, `catalog`,
+  // `coverFamilies` and `watched` are the worker's.
+  bool catalogPending = false;
+  bool keptUsed = false;
+  bool keptShort = false;  // something had to wait for the catalog all the same
+  bool captured = false;   // AfterFirstPaint has run
+  std::vector<String> keptList;  // handed out once
+  std::uint64_t keptListHash = 0;
+  String snapshotKey;
+  String snapshotFile;
+  std::vector<WatchedPath> watched;  // taken before the fonts were read
 };
+
+// When a kept start's worker may read the installed fonts: once the first window has
+// been painted (reading them beside the first paint slowed it by a third), at once
+// when something needs them sooner, never when the process ends first.
+class ReadingGate {
+ public:
+  enum class Then { Read, Skip };
+  void open(Then then) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!then_) then_ = then;
+    }
+    opened_.notify_all();
+  }
+  Then wait() {
+    std::unique_lock lock(mutex_);
+    opened_.wait(lock, [this] { return then_.has_value(); });
+    return *then_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  std::optional<Then> then_;
+};
+
+ReadingGate& readingGate() {
+  static ReadingGate gate;
+  return gate;
+}
 
 std::thread& worker() {
   // A process that ends before it asked for the list still lets the worker finish.
   static struct Joined {
     std::thread thread;
     ~Joined() {
+      readingGate().open(ReadingGate::Then::Skip);
       if (thread.joinable()) thread.join();
     }
   } worker;
@@ -199,9 +251,101 @@ void useCatalog(FontState& s, std::shared_ptr<FontCatalog> catalog) {
   s.coverFamilies = s.catalog ? s.catalog->Preferred("sans-serif") : std::vector<String>();
 }
 
-std::unique_ptr<FontState> build(QtSees sees) {
+// What the fonts a start finds depend on besides the watched files: fontconfig's version
+// and the environment it reads (configuration, user folders, languages).
+String startupKey() {
+  String key = "fontconfig " + std::to_string(FcGetVersion()) + "\n";
+  for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "LANGUAGE", "LC_ALL",
+                           "LC_CTYPE", "LANG", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+    const char* value = std::getenv(name);
+    key += String(name) + (value ? "=" + String(value) : String(" unset")) + "\n";
+  }
+  return key;
+}
+
+// Everything whose change can change what the fonts are: this program, the
+// configuration files read, the user's configuration places even where missing (the
+// rules include them only if present), and every font folder with its subfolders.
+std::vector<WatchedPath> watchedBy(FcConfig* config) {
+  std::vector<WatchedPath> watched;
+  auto watch = [&](const String& path) { watched.push_back({path, PathState(path)}); };
+  watch("/proc/self/exe");
+  if (FcStrList* files = FcConfigGetConfigFiles(config)) {
+    while (FcChar8* file = FcStrListNext(files)) watch(reinterpret_cast<const char*>(file));
+    FcStrListDone(files);
+  }
+  const char* home = std::getenv("HOME");
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  const String userConfig = configHome && configHome[0] == '/' ? String(configHome)
+                            : home                              ? String(home) + "/.config"
+                                                                : String();
+  if (!userConfig.empty()) watch(userConfig + "/fontconfig");
+  if (home) {
+    watch(String(home) + "/.fonts.conf");
+    watch(String(home) + "/.fonts.conf.d");
+  }
+  if (FcStrList* dirs = FcConfigGetFontDirs(config)) {
+    while (FcChar8* dir = FcStrListNext(dirs)) WatchTree(reinterpret_cast<const char*>(dir), watched);
+    FcStrListDone(dirs);
+  }
+  return watched;
+}
+
+std::uint64_t hashOf(const std::vector<String>& list) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const String& name : list) {
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    hash = (hash ^ 0xFF) * 1099511628211ull;  // no name holds this byte: it ends one
+  }
+  return hash;
+}
+
+// The small set and the list as the kept start had them; false where a face cannot be
+// read back, and the start reads the fonts instead.
+bool restore(FontState& s, StartupSnapshot kept) {
+  std::vector<FcPattern*> faces;
+  bool whole = true;
+  for (const String& text : kept.faces) {
+    FcPattern* face = FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()));
+    if (!face) whole = false;
+    else faces.push_back(face);
+  }
+  if (whole) {
+    s.qtSet = std::make_unique<QtFontSet>(kept.rules);
+    s.qtSet->Add(faces, QtFontSet::Lifetime::Kept);
+  }
+  for (FcPattern* face : faces) FcPatternDestroy(face);
+  if (!whole) return false;
+  s.rules = std::move(kept.rules);
+  s.songFamily = std::move(kept.songFamily);
+  s.refreshFile = QString::fromStdString(kept.refreshFile);
+  s.absent = std::move(kept.absent);
+  s.uncovered.insert(kept.uncovered.begin(), kept.uncovered.end());
+  s.keptList = std::move(kept.families);
+  s.keptListHash = hashOf(s.keptList);
+  s.catalogPending = true;
+  s.keptUsed = true;
+  return true;
+}
+
+// The installed catalog, read by the worker after the handover of a kept start.
+void readCatalog(FontState& s) {
+  s.installed = FontCatalog::LoadDefault([&](FcConfig* config) { s.watched = watchedBy(config); });
+  s.catalog = s.installed;
+  if (s.catalog) s.coverFamilies = s.catalog->Preferred("sans-serif");
+}
+
+std::unique_ptr<FontState> build(QtSees sees, KeptStart use = KeptStart::Ignore) {
   auto s = std::make_unique<FontState>();
-  s->installed = FontCatalog::LoadDefault();
+  if (sees == QtSees::SmallSet && use == KeptStart::Use) {
+    s->snapshotKey = startupKey();
+    s->snapshotFile = SnapshotFile(s->snapshotKey);
+    std::optional<StartupSnapshot> kept = s->snapshotFile.empty() ? std::nullopt : ReadSnapshot(s->snapshotFile);
+    if (kept && IsCurrent(*kept, s->snapshotKey) && restore(*s, std::move(*kept))) return s;
+    s->installed = FontCatalog::LoadDefault([&](FcConfig* config) { s->watched = watchedBy(config); });
+  } else {
+    s->installed = FontCatalog::LoadDefault();
+  }
   if (!s->installed) return s;  // Qt falls back to its own reading of fontconfig
   useCatalog(*s, s->installed);
   for (const char* candidate : kSongSubstitutes)
@@ -212,7 +356,8 @@ std::unique_ptr<FontState> build(QtSees sees) {
   if (sees == QtSees::FullConfiguration) return s;
 
   std::vector<String> base;
-  s->qtSet = std::make_unique<QtFontSet>(chooseBase(*s, base));
+  s->rules = chooseBase(*s, base);
+  s->qtSet = std::make_unique<QtFontSet>(s->rules);
   qint64 smallest = std::numeric_limits<qint64>::max();
   for (const String& family : base) {
     const auto faces = s->catalog->FacesOf(family);
@@ -254,10 +399,21 @@ std::vector<char32_t> nameCharacters(const FontCatalog& catalog) {
 // What start-up needs only once the window is built; `s` belongs to the interface thread
 // by now, except for the field written here, which it reads only after the worker ends.
 void finish(FontState& s) {
+  if (s.catalogPending) {
+    if (readingGate().wait() == ReadingGate::Then::Skip) return;
+    readCatalog(s);
+  }
   const FontCatalog* catalog = s.installed.get();
   if (!catalog) return;
-  catalog->Families();
-  if (s.qtSet) s.listCharacters = nameCharacters(*catalog);
+  const std::vector<String>& families = catalog->Families();
+  if (s.catalogPending) {
+    // The watched files say when fonts change, as fontconfig's own caches do; a list
+    // that differs all the same (a font changed while the last start read them) is not
+    // kept for the next start.
+    if (hashOf(families) != s.keptListHash) unlink(s.snapshotFile.c_str());
+  } else if (s.qtSet) {
+    s.listCharacters = nameCharacters(*catalog);
+  }
   ReleaseCachePages();
 }
 
@@ -287,8 +443,20 @@ FontState& ensure() {
 // list, or replaces the catalog, comes through here, never through ensure() alone.
 FontState& complete() {
   FontState& s = ensure();
+  readingGate().open(ReadingGate::Then::Read);
   if (worker().joinable()) worker().join();
+  if (s.catalogPending) {
+    s.catalogPending = false;
+    s.keptShort = !s.captured;  // the kept start lacked an answer: keep this one
+  }
   return s;
+}
+
+// The state with the installed catalog read: a kept start's worker reads it after the
+// handover.
+FontState& withCatalog() {
+  FontState& s = ensure();
+  return s.catalogPending ? complete() : s;
 }
 
 // Qt reads the font list again only after its database is invalidated, and removing an
@@ -310,7 +478,7 @@ void coverListedNames(FontState& s) {
 
 }  // namespace
 
-void Prepare() {
+void Prepare(KeptStart use) {
   if (state() || worker().joinable()) return;
   if (QCoreApplication::instance()) {
     ensure();
@@ -318,8 +486,8 @@ void Prepare() {
   }
   std::promise<std::unique_ptr<FontState>> handover;
   prepared() = handover.get_future();
-  worker() = std::thread([handover = std::move(handover)]() mutable {
-    std::unique_ptr<FontState> s = build(QtSees::SmallSet);
+  worker() = std::thread([handover = std::move(handover), use]() mutable {
+    std::unique_ptr<FontState> s = build(QtSees::SmallSet, use);
     FontState& kept = *s;  // the state lives on for the process
     handover.set_value(std::move(s));
     finish(kept);
@@ -331,6 +499,9 @@ void InstallForQt() {
 }
 
 std::vector<String> InstalledFamilies() {
+  // A kept start's list, while the worker still reads the fonts (it drops the kept
+  // start if the list turns out otherwise).
+  if (FontState& kept = ensure(); !kept.keptList.empty()) return std::exchange(kept.keptList, {});
   FontState& s = complete();
   coverListedNames(s);
   return s.catalog ? s.catalog->Families() : std::vector<String>();
@@ -341,10 +512,20 @@ QFont DesignFont(const FontDesign& design, const QFont& base) {
   QFont font = base;
   if (!design.name.empty()) {
     const QString name = QString::fromStdString(design.name);
-    const auto faces = s.catalog ? s.catalog->FacesOf(design.name) : std::vector<FcPattern*>();
-    if (!faces.empty()) {
-      if (s.qtSet && s.qtSet->Add(faces, QtFontSet::Lifetime::Kept)) refreshQt(s, faces.front());
-    } else if (QFont::substitutes(name).isEmpty() && !s.songFamily.empty()) {
+    // A kept start knows the design families it had: their faces are in the set, or
+    // no face carries them.
+    bool installed = s.catalogPending && s.qtSet->Carries(design.name);
+    const bool known = installed || (s.catalogPending && std::find(s.absent.begin(), s.absent.end(), design.name) !=
+                                                             s.absent.end());
+    if (!known) {
+      withCatalog();
+      const auto faces = s.catalog ? s.catalog->FacesOf(design.name) : std::vector<FcPattern*>();
+      installed = !faces.empty();
+      if (installed && s.qtSet && s.qtSet->Add(faces, QtFontSet::Lifetime::Kept)) refreshQt(s, faces.front());
+      if (!installed && std::find(s.absent.begin(), s.absent.end(), design.name) == s.absent.end())
+        s.absent.push_back(design.name);
+    }
+    if (!installed && QFont::substitutes(name).isEmpty() && !s.songFamily.empty()) {
       QFont::insertSubstitution(name, QString::fromStdString(s.songFamily));
     }
     font.setFamily(name);
@@ -358,7 +539,7 @@ QFont DesignFont(const FontDesign& design, const QFont& base) {
 }
 
 QFont WithFamily(const QFont& current, const String& family) {
-  FontState& s = ensure();
+  FontState& s = withCatalog();
   QFont font = current;
   const auto faces = s.catalog ? s.catalog->FacesOf(family) : std::vector<FcPattern*>();
   if (s.qtSet && !faces.empty()) {
@@ -379,11 +560,11 @@ QFont WithFamily(const QFont& current, const String& family) {
 
 bool Cover(const QString& text) {
   FontState& s = ensure();
-  if (!s.qtSet || !s.catalog) return false;
+  if (!s.qtSet) return false;
   // The common case, a text that the set already covers, costs one look-up per character.
   const bool covered =
       everyDrawnCodePoint(text, [&](char32_t c) { return s.qtSet->Covers(c) || s.uncovered.contains(c); });
-  if (covered) return false;
+  if (covered || !withCatalog().catalog) return false;
   FcPattern* added = coverCharacters(s, codePoints(text));
   if (added) refreshQt(s, added);
   return added != nullptr;
@@ -392,6 +573,36 @@ bool Cover(const QString& text) {
 void UseCatalog(std::shared_ptr<FontCatalog> catalog) {
   FontState& s = complete();
   useCatalog(s, catalog ? std::move(catalog) : s.installed);
+}
+
+void AfterFirstPaint() {
+  readingGate().open(ReadingGate::Then::Read);
+  FontState* current = state();
+  if (!current || current->captured || current->snapshotFile.empty() || !current->qtSet) return;
+  FontState& s = *current;
+  s.captured = true;
+  if (s.keptUsed && !s.keptShort) return;  // the kept start had every answer
+  complete();
+  if (!s.installed || s.catalog != s.installed) return;  // a test's fonts
+  StartupSnapshot kept;
+  kept.key = s.snapshotKey;
+  kept.watched = s.watched;
+  kept.rules = s.rules;
+  kept.songFamily = s.songFamily;
+  kept.refreshFile = s.refreshFile.toStdString();
+  for (FcPattern* face : s.qtSet->KeptFaces()) {
+    FcChar8* text = FcNameUnparse(face);
+    if (!text) return;
+    kept.faces.emplace_back(reinterpret_cast<const char*>(text));
+    FcStrFree(text);
+  }
+  kept.absent = s.absent;
+  kept.uncovered.assign(s.uncovered.begin(), s.uncovered.end());
+  // Written beside the interface thread; complete() waits for it like for the reading.
+  worker() = std::thread([kept = std::move(kept), catalog = s.installed, file = s.snapshotFile]() mutable {
+    kept.families = catalog->Families();
+    WriteSnapshot(file, kept);
+  });
 }
 
 }  // namespace forms::fonts

@@ -18,9 +18,14 @@ namespace forms::fonts {
 
 class FontCatalog;
 
+// Whether a start may use what an earlier start found about the fonts (see
+// StartupSnapshot), and keep what it finds itself. The program does; tests leave the
+// user's cache alone.
+enum class KeptStart { Use, Ignore };
+
 // Before QApplication exists: starts reading the installed fonts on a worker thread, so
 // that Qt starts (display, plugins) while fontconfig loads.
-void Prepare();
+void Prepare(KeptStart kept = KeptStart::Ignore);
 
 // Once QApplication exists and before any widget is built: waits for the worker's small
 // configuration and hands it to Qt. A widget built before this makes Qt read the full
@@ -44,6 +49,10 @@ QFont WithFamily(const QFont& current, const String& family);
 // Makes sure that what Qt must draw of `text` has a font that covers it. True when Qt
 // was given new faces: text laid out before should be laid out again.
 bool Cover(const QString& text);
+
+// Once the first window has been painted: a kept start reads the installed fonts now;
+// any other keeps what it found for the next start.
+void AfterFirstPaint();
 
 // Puts another catalog in place of the installed fonts for the list, the picks and the
 // cover (tests with fonts of their own); nullptr puts the installed fonts back.

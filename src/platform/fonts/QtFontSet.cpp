@@ -3,10 +3,23 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 
+#include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontFileCopy.h"
 
 namespace forms::fonts {
+namespace {
+
+std::string identity(FcPattern* face) {
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) return std::to_string(reinterpret_cast<std::uintptr_t>(face));
+  FcPatternGetInteger(face, FC_INDEX, 0, &index);
+  return std::to_string(index) + ":" + reinterpret_cast<const char*>(file);
+}
+
+}  // namespace
 
 QtFontSet::QtFontSet(const String& rules) : config_(FcConfigCreate()), coverage_(FcCharSetCreate()) {
   const String xml = "<?xml version=\"1.0\"?><fontconfig>" + rules + "</fontconfig>";
@@ -29,7 +42,7 @@ bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime, const 
   if (lifetime == Lifetime::Kept) {
     bool added = false;
     for (FcPattern* face : faces) {
-      if (!keptSet_.insert(face).second) continue;
+      if (!keptFiles_.insert(identity(face)).second) continue;
       if (language) {
         FcPattern* given = FcPatternDuplicate(face);
         FcLangSet* languages = nullptr;
@@ -114,6 +127,15 @@ bool QtFontSet::pick(std::vector<FcPattern*> faces) {
 bool QtFontSet::Covers(char32_t c) const {
   if (c < 128) return ascii_[c];
   return FcCharSetHasChar(coverage_, c);
+}
+
+bool QtFontSet::Carries(std::string_view family) const {
+  for (FcPattern* face : kept_) {
+    FcChar8* name = nullptr;
+    for (int n = 0; FcPatternGetString(face, FC_FAMILY, n, &name) == FcResultMatch; ++n)
+      if (EqualIgnoringAsciiCase(reinterpret_cast<const char*>(name), family)) return true;
+  }
+  return false;
 }
 
 void QtFontSet::MakeCurrent() { FcConfigSetCurrent(config_); }

@@ -13,6 +13,8 @@
 #include <bitset>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -45,6 +47,12 @@ class QtFontSet {
   // Whether a kept face has the character.
   bool Covers(char32_t c) const;
 
+  // Whether a kept face carries `family` as one of its names, ASCII case ignored.
+  bool Carries(std::string_view family) const;
+
+  // The kept faces as Qt is given them.
+  const std::vector<FcPattern*>& KeptFaces() const { return kept_; }
+
   // Makes this the configuration that fontconfig calls without one (Qt's) use.
   void MakeCurrent();
 
@@ -58,7 +66,9 @@ class QtFontSet {
   FcCharSet* coverage_;
   std::bitset<128> ascii_;
   std::vector<FcPattern*> kept_;             // as Qt is given them (a reference each)
-  std::unordered_set<FcPattern*> keptSet_;  // the catalog's faces among them
+  // File and index of each kept face: a face joins once, whether it comes from the
+  // catalog or from a kept start-up.
+  std::unordered_set<std::string> keptFiles_;
   std::vector<FcPattern*> pickedFrom_;  // the catalog's faces of the pick
   std::vector<FcPattern*> picked_;      // their copies as Qt is given them (owned)
   std::vector<std::unique_ptr<FontFileCopy>> copies_;

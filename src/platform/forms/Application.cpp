@@ -47,7 +47,7 @@ struct Application::Impl {
 };
 
 Application::Application(int& argc, char** argv) {
-  fonts::Prepare();
+  fonts::Prepare(fonts::KeptStart::Use);
   // The window reports the menu entry's id: the Wayland app id, and on X11 the class
   // that the entry's StartupWMClass names, whatever the binary is called.
   QGuiApplication::setDesktopFileName(QStringLiteral(QUILLORY_DESKTOP_ID));

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/fonts/FontPath.h"
 #include "platform/forms/Accessibility.h"
 #include "platform/forms/BgrColour.h"
 #include "platform/forms/ControlImpl.h"
@@ -184,6 +185,11 @@ void FormImpl::paint(const QRect& region) {
   win32::SendMessageA(hwnd_, win32::WM_PAINT, 0, 0);
   painter.drawImage(0, 0, frameLayer_);
   painter_ = nullptr;
+  if (!painted_) {
+    painted_ = true;
+    // Queued behind this paint, so that it runs once the whole window has been flushed.
+    QMetaObject::invokeMethod(widget_.get(), [] { fonts::AfterFirstPaint(); }, Qt::QueuedConnection);
+  }
 }
 
 void FormImpl::paintNonClient() {

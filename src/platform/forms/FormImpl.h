@@ -108,6 +108,7 @@ class FormImpl : public win32::Window {
   String caption_;
   Single widthTwips_ = 0, heightTwips_ = 0;  // as last set
   bool loaded_ = false;
+  bool painted_ = false;
   QImage frameLayer_;
   QSize lastDispatched_;
   QPainter* painter_ = nullptr;

@@ -1,0 +1,228 @@
+#include "platform/fonts/StartupSnapshot.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+namespace forms::fonts {
+namespace {
+
+constexpr std::string_view kHeader = "quillory-startup 1\n";
+
+// Each field a record "<tag> <length>\n<bytes>\n": names and patterns may hold any byte
+// but NUL, newlines included.
+void record(std::string& out, std::string_view tag, std::string_view bytes) {
+  out.append(tag).append(" ").append(std::to_string(bytes.size())).append("\n").append(bytes).append("\n");
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+  // The next record; false at a malformed one.
+  bool next(std::string_view& tag, std::string_view& bytes) {
+    const std::size_t space = text_.find(' ', at_);
+    const std::size_t line = text_.find('\n', at_);
+    if (space == std::string_view::npos || line == std::string_view::npos || space > line) return false;
+    std::size_t length = 0;
+    const char* first = text_.data() + space + 1;
+    const char* last = text_.data() + line;
+    const auto [end, error] = std::from_chars(first, last, length);
+    if (error != std::errc() || end != last || length > text_.size() - line - 1) return false;
+    const std::size_t start = line + 1;
+    if (start + length >= text_.size() || text_[start + length] != '\n') return false;
+    tag = text_.substr(at_, space - at_);
+    bytes = text_.substr(start, length);
+    at_ = start + length + 1;
+    return true;
+  }
+  bool atEnd() const { return at_ == text_.size(); }
+  void skip(std::size_t n) { at_ += n; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+std::uint64_t fnv1a(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
+}
+
+// A folder of the user's only, made where missing.
+bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; }
+
+}  // namespace
+
+std::string Serialize(const StartupSnapshot& s) {
+  std::string out(kHeader);
+  record(out, "key", s.key);
+  for (const WatchedPath& w : s.watched) {
+    record(out, "path", w.path);
+    record(out, "state", w.state);
+  }
+  record(out, "rules", s.rules);
+  record(out, "song", s.songFamily);
+  record(out, "refresh", s.refreshFile);
+  for (const std::string& face : s.faces) record(out, "face", face);
+  for (const std::string& name : s.absent) record(out, "absent", name);
+  for (char32_t c : s.uncovered) record(out, "char", std::to_string(static_cast<std::uint32_t>(c)));
+  for (const std::string& name : s.families) record(out, "family", name);
+  record(out, "end", "");
+  return out;
+}
+
+std::optional<StartupSnapshot> Parse(std::string_view text) {
+  if (!text.starts_with(kHeader)) return std::nullopt;
+  Reader reader(text);
+  reader.skip(kHeader.size());
+  StartupSnapshot s;
+  std::string_view tag, bytes;
+  while (reader.next(tag, bytes)) {
+    if (tag == "end") {
+      if (!reader.atEnd()) return std::nullopt;
+      return s;
+    }
+    if (tag == "key") {
+      s.key = bytes;
+    } else if (tag == "path") {
+      s.watched.push_back({std::string(bytes), {}});
+      if (!reader.next(tag, bytes) || tag != "state") return std::nullopt;
+      s.watched.back().state = bytes;
+    } else if (tag == "rules") {
+      s.rules = bytes;
+    } else if (tag == "song") {
+      s.songFamily = bytes;
+    } else if (tag == "refresh") {
+      s.refreshFile = bytes;
+    } else if (tag == "face") {
+      s.faces.emplace_back(bytes);
+    } else if (tag == "absent") {
+      s.absent.emplace_back(bytes);
+    } else if (tag == "char") {
+      std::uint32_t c = 0;
+      const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), c);
+      if (error != std::errc() || end != bytes.data() + bytes.size() || c > 0x10FFFF) return std::nullopt;
+      s.uncovered.push_back(c);
+    } else if (tag == "family") {
+      s.families.emplace_back(bytes);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;  // cut short: no end record
+}
+
+std::string PathState(const std::string& path) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) return "missing";
+  return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_mode) + " " +
+         std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ctim.tv_sec) + "." +
+         std::to_string(st.st_ctim.tv_nsec);
+}
+
+void WatchTree(const std::string& root, std::vector<WatchedPath>& out) {
+  // Fontconfig enters every folder below a font folder but those whose names start
+  // with a dot; a new folder changes its parent's time, so none is missed.
+  std::set<std::pair<dev_t, ino_t>> seen;  // a link back up the tree is entered once
+  std::vector<std::string> pending{root};
+  while (!pending.empty()) {
+    std::string path = std::move(pending.back());
+    pending.pop_back();
+    out.push_back({path, PathState(path)});
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !seen.insert({st.st_dev, st.st_ino}).second) continue;
+    DIR* dir = opendir(path.c_str());
+    if (!dir) continue;
+    while (const dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+      std::string child = path + "/" + entry->d_name;
+      struct stat cst{};
+      if (stat(child.c_str(), &cst) == 0 && S_ISDIR(cst.st_mode)) pending.push_back(std::move(child));
+    }
+    closedir(dir);
+  }
+}
+
+bool IsCurrent(const StartupSnapshot& snapshot, std::string_view key) {
+  if (snapshot.key != key) return false;
+  for (const WatchedPath& w : snapshot.watched)
+    if (PathState(w.path) != w.state) return false;
+  return true;
+}
+
+std::string SnapshotFile(std::string_view key) {
+  std::string folder;
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  if (cache && cache[0] == '/') {
+    folder = cache;
+  } else if (home && home[0] == '/') {
+    folder = std::string(home) + "/.cache";
+  } else {
+    return {};
+  }
+  char hex[17];
+  const std::uint64_t hash = fnv1a(key);
+  for (int i = 0; i < 16; ++i) hex[i] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 0xF];
+  hex[16] = '\0';
+  return folder + "/quillory/fonts-" + hex;
+}
+
+std::optional<StartupSnapshot> ReadSnapshot(const std::string& file) {
+  // Larger than any list fontconfig could give (100 000 families take about 2 MB).
+  constexpr off_t kLargest = 256 << 20;
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st{};
+  std::string text;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < kLargest) {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = read(fd, text.data() + done, text.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    text.resize(done);
+  }
+  close(fd);
+  return Parse(text);
+}
+
+bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot) {
+  const std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  const std::string folder = file.substr(0, slash);
+  const std::size_t parentSlash = folder.rfind('/');
+  if (parentSlash != std::string::npos && parentSlash > 0 && !makeFolder(folder.substr(0, parentSlash))) return false;
+  if (!makeFolder(folder)) return false;
+  const std::string text = Serialize(snapshot);
+  const std::string temporary = file + ".new-" + std::to_string(getpid());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool written = close(fd) == 0 && done == text.size();
+  if (!written || rename(temporary.c_str(), file.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace forms::fonts

@@ -1,0 +1,61 @@
+#pragma once
+// What a start found about the installed fonts, kept for the next start: with 50 000
+// fonts, reading fontconfig's caches takes longer than the rest of the start together,
+// and the window needs only the sorted list and the few faces Qt draws it with.
+//
+// A kept start is used only while it is current: the same program, the same
+// environment, and every configuration file and font folder as it was when the start
+// that wrote it read them (the test fontconfig makes of its own caches, by folder times).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms::fonts {
+
+// A file or folder as the file system last reported it; `state` is "missing" for none.
+struct WatchedPath {
+  std::string path;
+  std::string state;
+  bool operator==(const WatchedPath&) const = default;
+};
+
+struct StartupSnapshot {
+  std::string key;                    // what else the answers depend on (see StartupKey)
+  std::vector<WatchedPath> watched;   // taken before the fonts were read
+  std::string rules;                  // the small configuration's rules
+  std::string songFamily;
+  std::string refreshFile;
+  std::vector<std::string> faces;     // the small set's faces, as fontconfig writes a pattern
+  std::vector<std::string> absent;    // families asked for that no installed face carries
+  std::vector<char32_t> uncovered;    // characters no installed face has
+  std::vector<std::string> families;  // the list, sorted
+  bool operator==(const StartupSnapshot&) const = default;
+};
+
+std::string Serialize(const StartupSnapshot& snapshot);
+// nullopt for anything that is not a whole snapshot as Serialize writes it.
+std::optional<StartupSnapshot> Parse(std::string_view text);
+
+// The state of `path` as WatchedPath keeps it: device, inode, size and times to the
+// nanosecond, of what it points to.
+std::string PathState(const std::string& path);
+
+// `path` with every folder below it, symbolic links followed once; each with its state.
+// Folders the process cannot read are watched but not entered.
+void WatchTree(const std::string& path, std::vector<WatchedPath>& out);
+
+// Whether the snapshot was written for `key` and every watched path is as it was.
+bool IsCurrent(const StartupSnapshot& snapshot, std::string_view key);
+
+// The file kept for `key` under the user's cache folder ($XDG_CACHE_HOME, else
+// ~/.cache); "" when there is neither.
+std::string SnapshotFile(std::string_view key);
+
+std::optional<StartupSnapshot> ReadSnapshot(const std::string& file);
+// Written whole or not at all (a new file renamed over the old), readable by the user
+// only. False when it could not be.
+bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot);
+
+}  // namespace forms::fonts

@@ -1,0 +1,172 @@
+// What a start keeps for the next: its file read back exactly or not at all, and held
+// current only while nothing it depends on has changed.
+
+#include "platform/fonts/StartupSnapshot.h"
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "FontFixture.h"
+#include "platform/fonts/FontCatalog.h"
+
+namespace {
+
+using forms::fonts::StartupSnapshot;
+using forms::fonts::WatchedPath;
+
+StartupSnapshot Sample() {
+  StartupSnapshot s;
+  s.key = "fontconfig 21401\nLANG=zh_CN.UTF-8\n";
+  s.watched = {{"/etc/fonts/fonts.conf", "2049 12 33188 2000 1.5 1.5"}, {"/nowhere", "missing"}};
+  s.rules = "<alias><family>sans-serif</family></alias>";
+  s.songFamily = "AR PL UMing CN";
+  s.refreshFile = "/usr/share/fonts/a b.ttf";
+  s.faces = {"Quill Zeta:file=/tmp/z.ttf:index=0", ""};
+  s.absent = {"宋体"};
+  s.uncovered = {U'\U0010FFFF', U'\x7F'};
+  // Names hold any byte but NUL: ones that look like the file's own records among them.
+  s.families = {"", "Casey Font", "casey font", "A\xED\xB0\x80" "B", "two\nlines", "family 3\nabc\n",
+                "end 0\n", "<b>&amp;</b>", "\u202Eevil", "宋体", std::string(300, 'x')};
+  return s;
+}
+
+TEST(StartupSnapshotTest, ReadsBackWhatItWrote) {
+  const StartupSnapshot sample = Sample();
+  EXPECT_EQ(forms::fonts::Parse(forms::fonts::Serialize(sample)), sample);
+  EXPECT_EQ(forms::fonts::Parse(forms::fonts::Serialize(StartupSnapshot{})), StartupSnapshot{});
+}
+
+// A file cut short anywhere (a full disk, a crash without the rename) is no snapshot.
+TEST(StartupSnapshotTest, RefusesEveryCutOfAFile) {
+  const std::string text = forms::fonts::Serialize(Sample());
+  for (std::size_t size = 0; size < text.size(); ++size)
+    ASSERT_FALSE(forms::fonts::Parse(std::string_view(text).substr(0, size))) << "cut at " << size;
+}
+
+TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
+  const std::string good = forms::fonts::Serialize(Sample());
+  const std::string header = "quillory-startup 1\n";
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"another format", "quillory-startup 2\n" + good.substr(header.size())},
+      {"bytes after the end", good + "x"},
+      {"an unknown record", header + "colour 3\nred\nend 0\n\n"},
+      {"a length past the end", header + "family 18446744073709551615\nx\nend 0\n\n"},
+      {"a length that is no number", header + "family -1\nx\nend 0\n\n"},
+      {"a record without its newline", header + "family 1\nxyend 0\n\n"},
+      {"a path without its state", header + "path 1\n/\nend 0\n\n"},
+      {"a character beyond Unicode", header + "char 7\n1114112\nend 0\n\n"},
+      {"garbage", "\x7F" "ELF\x02\x01"},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(forms::fonts::Parse(c.text)) << c.what;
+}
+
+// File times tick with the kernel's coarse clock: a change in the same tick as the
+// reading would keep the time it had.
+void NextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+TEST(StartupSnapshotTest, CurrentUntilAWatchedFolderChanges) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const std::string top = root.path().toStdString();
+  ASSERT_EQ(mkdir((top + "/sub").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((top + "/sub/deeper").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((top + "/.hidden").c_str(), 0700), 0);
+  ASSERT_EQ(symlink((top + "/sub").c_str(), (top + "/loop").c_str()), 0);  // entered once
+
+  struct Case {
+    const char* what;
+    std::string change;  // a command run by the shell
+  };
+  const Case cases[] = {
+      {"a font added to a subfolder", "touch '" + top + "/sub/deeper/new.ttf'"},
+      {"a font removed", "rm '" + top + "/sub/deeper/new.ttf'"},
+      {"a folder added", "mkdir '" + top + "/sub/new'"},
+      {"a missing user configuration made", "touch '" + top + "/user.conf'"},
+      {"the watched file rewritten", "echo x >> '" + top + "/user.conf'"},
+  };
+  for (const Case& c : cases) {
+    StartupSnapshot s;
+    s.key = "k";
+    forms::fonts::WatchTree(top, s.watched);
+    s.watched.push_back({top + "/user.conf", forms::fonts::PathState(top + "/user.conf")});
+    ASSERT_TRUE(forms::fonts::IsCurrent(s, "k")) << c.what;
+    EXPECT_FALSE(forms::fonts::IsCurrent(s, "other key")) << c.what;
+    std::size_t folders = 0;
+    for (const WatchedPath& w : s.watched) folders += w.path.find("/.hidden") == std::string::npos;
+    EXPECT_EQ(folders, s.watched.size()) << "fontconfig enters no folder whose name starts with a dot";
+    NextTick();
+    ASSERT_EQ(std::system(c.change.c_str()), 0) << c.change;
+    EXPECT_FALSE(forms::fonts::IsCurrent(s, "k")) << c.what;
+  }
+}
+
+TEST(StartupSnapshotTest, FileIsTheUsersOnlyAndReplacedWhole) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const std::string file = root.path().toStdString() + "/cache/quillory/fonts-1";
+  ASSERT_TRUE(forms::fonts::WriteSnapshot(file, Sample()));
+  struct stat st{};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat((root.path().toStdString() + "/cache/quillory").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(forms::fonts::ReadSnapshot(file), Sample());
+
+  StartupSnapshot other;
+  other.families = {"only"};
+  ASSERT_TRUE(forms::fonts::WriteSnapshot(file, other));
+  EXPECT_EQ(forms::fonts::ReadSnapshot(file), other);
+  EXPECT_FALSE(forms::fonts::ReadSnapshot(file + "-missing"));
+
+  std::ofstream(root.path().toStdString() + "/plain") << "a file where a folder must go";
+  EXPECT_FALSE(forms::fonts::WriteSnapshot(root.path().toStdString() + "/plain/quillory/fonts-1", Sample()));
+}
+
+TEST(StartupSnapshotTest, FileLivesInTheUsersCache) {
+  const char* savedCache = std::getenv("XDG_CACHE_HOME");
+  const std::string restore = savedCache ? savedCache : "";
+  setenv("XDG_CACHE_HOME", "/somewhere/cache", 1);
+  const std::string a = forms::fonts::SnapshotFile("a"), b = forms::fonts::SnapshotFile("b");
+  EXPECT_EQ(a.rfind("/somewhere/cache/quillory/fonts-", 0), 0u) << a;
+  EXPECT_NE(a, b);
+  setenv("XDG_CACHE_HOME", "relative", 1);  // not absolute: ignored, as the base directory spec says
+  EXPECT_EQ(forms::fonts::SnapshotFile("a").rfind(std::string(std::getenv("HOME")) + "/.cache/quillory/", 0), 0u);
+  if (savedCache) setenv("XDG_CACHE_HOME", restore.c_str(), 1);
+  else unsetenv("XDG_CACHE_HOME");
+}
+
+// The set's faces are kept as fontconfig writes a pattern: read back, each is the face it
+// was, odd names, language and coverage included.
+TEST(StartupSnapshotTest, FacesReadBackAsTheyWere) {
+  for (const FontFixture* fixture : {&FontFixture::Get(), &FontFixture::Hostile()}) {
+    const auto catalog = fixture->Catalog();
+    ASSERT_TRUE(catalog);
+    FcFontSet* set = FcConfigGetFonts(catalog->Config(), FcSetApplication);
+    if (!set || set->nfont == 0) set = FcConfigGetFonts(catalog->Config(), FcSetSystem);
+    ASSERT_TRUE(set && set->nfont > 0);
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* text = FcNameUnparse(set->fonts[i]);
+      ASSERT_TRUE(text);
+      FcPattern* back = FcNameParse(text);
+      // Compared with a copy on the heap: FcPatternEqual misreads a face in a mapped cache.
+      FcPattern* face = FcPatternDuplicate(set->fonts[i]);
+      EXPECT_TRUE(back && FcPatternEqual(back, face)) << reinterpret_cast<const char*>(text);
+      if (back) FcPatternDestroy(back);
+      FcPatternDestroy(face);
+      FcStrFree(text);
+    }
+  }
+}
+
+}  // namespace
