@@ -37,6 +37,8 @@ QString ListItems::UnpublishedCharacters() const {
   items_.VisitFrom(published_, [&](std::string_view piece) { mark(piece, seen); });
   QString others;
   if (std::find(seen.begin() + 0x80, seen.end(), true) != seen.end()) {
+    // Any other is gone through name by name, and a name with other bytes is decoded
+    // whole, as the view decodes it.
     seen.fill(false);
     for (std::size_t row = published_; row < items_.Size(); ++row) {
       const std::string_view item = items_.At(row);
