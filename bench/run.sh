@@ -30,6 +30,9 @@ for n in "${counts[@]}"; do
     grep -E '^(LoadCatalog|InstalledFamilies|ReadKeptStart|PickAndLayOut)'
 done
 
+echo "-- the font list filled as the window loads, then shown and painted (made-up names)"
+"$build/bench/quillory_list_bench" --benchmark_min_time=0.2 2>/dev/null | grep -E '^FillListAndShow'
+
 echo "-- the preview with pasted text (installed fonts)"
 "$build/bench/quillory_preview_bench" --benchmark_min_time=0.2 2>/dev/null | grep -E '^PreviewPaste'
 

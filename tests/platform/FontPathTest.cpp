@@ -325,6 +325,18 @@ TEST_F(FixtureFonts, FamilyNamesInEveryScriptShowInTheListWithoutBoxes) {
   }
 }
 
+// FixtureFonts: a name added to the list once it shows, in a script no listed name had,
+// gets its faces before it is drawn.
+TEST_F(FixtureFonts, ANameAddedToAShownListShowsWithoutBoxes) {
+  auto window = ShowMainWindow({FontFixture::kZeta});
+  auto* list = static_cast<QListView*>(WidgetOf(window->List1));
+  window->List1.AddItem(FontFixture::kThaiNamed);
+  ASSERT_EQ(list->model()->rowCount(), 2);
+  const QString name = list->model()->index(1, 0).data().toString();
+  EXPECT_EQ(name, QString::fromUtf8(FontFixture::kThaiNamed));
+  EXPECT_EQ(drawn(name, list->font()).boxes, 0);
+}
+
 // FixtureFonts: a pick in the window shows the picked faces glyphs with a han fallback and
 // names it in the caption.
 TEST_F(FixtureFonts, PickInTheWindow) {

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "platform/fonts/FontPath.h"
 #include "platform/forms/TextBox.h"
 
 namespace forms {
@@ -57,7 +58,7 @@ void TakeNewFaces(QWidget& widget) {
   widget.setFont(fresh);
 }
 
-ListWidget::ListWidget(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
+ListWidget::ListWidget(QWidget* parent) : QListView(parent), model_(new ListItems(this)) {
   setModel(model_);
   // Mouse and keyboard selections both move the current row; nothing else moves it.
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
@@ -68,9 +69,8 @@ ListWidget::ListWidget(QWidget* parent) : QListView(parent), model_(new QStringL
   });
 }
 
-void ListWidget::append(String item, const QString& shown) {
-  items_.push_back(std::move(item));
-  pending_.append(shown);
+void ListWidget::append(std::string_view item) {
+  model_->Append(item);
   if (isVisible()) flush();
 }
 
@@ -79,22 +79,16 @@ int ListWidget::count() {
   return model_->rowCount();
 }
 
-String ListWidget::item(int row) const {
-  return row >= 0 && static_cast<std::size_t>(row) < items_.size() ? items_[static_cast<std::size_t>(row)] : String();
-}
+String ListWidget::item(int row) const { return row >= 0 ? model_->Item(static_cast<std::size_t>(row)) : String(); }
 
 int ListWidget::currentRow() const { return currentIndex().row(); }
 
 void ListWidget::flush() {
-  if (pending_.isEmpty()) return;
-  if (model_->rowCount() == 0) {
-    model_->setStringList(std::exchange(pending_, {}));
-    return;
-  }
-  const int first = model_->rowCount();
-  model_->insertRows(first, static_cast<int>(pending_.size()));
-  for (int i = 0; i < pending_.size(); ++i) model_->setData(model_->index(first + i), pending_.at(i));
-  pending_.clear();
+  if (!model_->HasUnpublished()) return;
+  // Every entry's characters get a face before the view draws them; one look-up for the
+  // whole batch, as a name's characters are mostly those of the names before it.
+  fonts::Cover(model_->UnpublishedCharacters());
+  model_->Publish();
 }
 
 void ListWidget::showEvent(QShowEvent* event) {

@@ -2,12 +2,12 @@
 // The Qt widgets behind text boxes and list boxes, with the hooks their events need.
 
 #include <QListView>
-#include <QStringListModel>
 #include <functional>
 #include <optional>
-#include <vector>
+#include <string_view>
 
 #include "platform/forms/LineEntry.h"
+#include "platform/forms/ListItems.h"
 #include "platform/forms/Types.h"
 
 namespace forms {
@@ -52,18 +52,17 @@ class TextBoxWidget : public Edit, public TextBoxEvents {
 
 using EntryEdit = TextBoxWidget<LineEntry>;
 
-// The list of a list box. A plain string model, with no item object per entry, filled
-// in one batch when the list is first shown or read: a list of ten thousand names is
-// built in one step. Tells a click on the entry already current apart from a new
-// selection.
+// The list of a list box. Its model (ListItems) holds no item object per entry and gets
+// the entries added while the list is hidden in one batch, when the list is first shown
+// or counted. Tells a click on the entry already current apart from a new selection.
 class ListWidget : public QListView {
   Q_OBJECT
  public:
   explicit ListWidget(QWidget* parent);
   std::function<void()> onUserSelection;
 
-  // `item` as the program gave it, `shown` as the list draws it.
-  void append(String item, const QString& shown);
+  // `item` as the program gave it; the list draws it decoded from UTF-8.
+  void append(std::string_view item);
   int count();
   // The entry's bytes as given, which its text need not hold (a name that is not valid
   // UTF-8 is drawn with replacement characters); "" outside the list.
@@ -78,9 +77,7 @@ class ListWidget : public QListView {
  private:
   void flush();
   bool focusArriving_ = false;
-  QStringListModel* model_;
-  QStringList pending_;
-  std::vector<String> items_;
+  ListItems* model_;
   int pressedCurrentRow_ = -1;
 };
 

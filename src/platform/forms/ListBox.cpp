@@ -1,6 +1,5 @@
 #include "platform/forms/ListBox.h"
 
-#include "platform/fonts/FontPath.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/ControlWidgets.h"
 
@@ -17,11 +16,7 @@ ListBox::ListBox(ControlImplPtr impl) : Control(std::move(impl)) {
 }
 ListBox::~ListBox() = default;
 
-void ListBox::AddItem(const String& item) {
-  const QString text = QString::fromStdString(item);
-  fonts::Cover(text);
-  listOf(impl())->append(item, text);
-}
+void ListBox::AddItem(const String& item) { listOf(impl())->append(item); }
 
 String ListBox::List(Long index) const { return listOf(impl())->item(static_cast<int>(index)); }
 

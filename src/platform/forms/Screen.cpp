@@ -37,9 +37,10 @@ Long Screen::FontCount() {
   return static_cast<Long>(std::min<std::size_t>(count, std::numeric_limits<Long>::max()));
 }
 
-String Screen::Fonts(Long index) {
+const String& Screen::Fonts(Long index) {
+  static const String none;
   const auto& list = names();
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return String();
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return none;
   return list[static_cast<std::size_t>(index)];
 }
 

@@ -20,8 +20,9 @@ class Screen {
  public:
   // 32-bit: a machine can hold more families than a 16-bit count reaches.
   static Long FontCount();
-  // "" for an index outside the list.
-  static String Fonts(Long index);
+  // "" for an index outside the list. The name stays in place until the font source
+  // changes, so that a form filling its list from here copies each name once, into it.
+  static const String& Fonts(Long index);
 
   // nullptr puts the installed fonts back.
   static void SetFontSource(std::shared_ptr<FontSource> source);

@@ -1,0 +1,36 @@
+#include "platform/forms/PackedTexts.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace forms {
+
+void PackedTexts::Append(std::string_view text) {
+  // A block that holds one long text is full.
+  if (blocks_.empty() || blocks_.back().capacity > kBlockSize || blocks_.back().capacity - blocks_.back().used < text.size()) {
+    const std::size_t capacity = std::max(kBlockSize, text.size());
+    // Left uninitialised: a page is touched when a text is written to it, not before.
+    blocks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), capacity, 0, ends_.size()});
+  }
+  Block& block = blocks_.back();
+  if (!text.empty()) std::memcpy(block.bytes.get() + block.used, text.data(), text.size());
+  block.used += text.size();
+  ends_.push_back(static_cast<std::uint16_t>(block.capacity > kBlockSize ? 0 : block.used));
+}
+
+std::size_t PackedTexts::blockOf(std::size_t row) const {
+  const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), row,
+                                      [](std::size_t r, const Block& block) { return r < block.firstRow; });
+  return static_cast<std::size_t>(after - blocks_.begin()) - 1;
+}
+
+std::string_view PackedTexts::At(std::size_t row) const {
+  const std::size_t b = blockOf(row);
+  const Block& block = blocks_[b];
+  const std::size_t start = row > block.firstRow ? ends_[row - 1] : 0;
+  const bool lastInBlock = b + 1 == blocks_.size() ? row + 1 == Size() : row + 1 == blocks_[b + 1].firstRow;
+  const std::size_t end = lastInBlock ? block.used : ends_[row];
+  return std::string_view(block.bytes.get() + start, end - start);
+}
+
+}  // namespace forms

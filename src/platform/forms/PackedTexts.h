@@ -1,0 +1,50 @@
+#pragma once
+// Texts kept end to end in blocks, for a long list that is filled once and then read a
+// row at a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+// A text costs its bytes and two more. The blocks are never moved or copied as the list
+// grows, so each page of a long list is touched once while it fills: fresh pages, not
+// the copying, are most of what filling a list of fifty thousand names costs.
+class PackedTexts {
+ public:
+  void Append(std::string_view text);
+  std::size_t Size() const { return ends_.size(); }
+  // The text's bytes as appended; `row` < Size(). The bytes stay in place while the
+  // texts live.
+  std::string_view At(std::size_t row) const;
+
+  // Visits the bytes of the texts from `first` to the end in as few pieces as they are
+  // stored in: each piece holds whole texts, in order.
+  template <class Visit>
+  void VisitFrom(std::size_t first, Visit visit) const {
+    for (std::size_t b = first < Size() ? blockOf(first) : blocks_.size(); b < blocks_.size(); ++b) {
+      const Block& block = blocks_[b];
+      const std::size_t start = first > block.firstRow ? ends_[first - 1] : 0;
+      visit(std::string_view(block.bytes.get() + start, block.used - start));
+    }
+  }
+
+ private:
+  // Ends within a block fit in 16 bits; a longer text gets a block of its own, whose
+  // end is the block's size.
+  static constexpr std::size_t kBlockSize = UINT16_MAX;
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity;
+    std::size_t used;
+    std::size_t firstRow;
+  };
+  std::size_t blockOf(std::size_t row) const;
+  std::vector<Block> blocks_;
+  std::vector<std::uint16_t> ends_;  // where each text ends in its block
+};
+
+}  // namespace forms
