@@ -398,7 +398,9 @@ def run_window_checks(s, checks):
         s.x("xdotool", "type", "--delay", "40", "Hello")
         # The entry shows the text only after the earlier Return was handled.
         if s.settled_area(ENTRY_AREA, differs_from=entry_empty) is None:
-            raise Failure("the entry box never showed the typed text: it does not hold the focus")
+            focus = s.x("xdotool", "getwindowfocus", check=False).strip()
+            raise Failure(f"the entry box never showed the typed text: it does not hold the focus "
+                          f"(X input focus on window {focus or 'none'}, the app's is {s.window})")
         typed["preview"] = sample
         after = s.window_area(s.screenshot(), PREVIEW_AREA)
         if after != sample:
