@@ -114,12 +114,12 @@ TEST(StartupSnapshotTest, CurrentUntilAWatchedFolderChanges) {
 TEST(StartupSnapshotTest, FileIsTheUsersOnlyAndReplacedWhole) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
-  const std::string file = root.path().toStdString() + "/cache/quillory/fonts-1";
+  const std::string file = root.path().toStdString() + "/no/cache/yet/quillory/fonts-1";
   ASSERT_TRUE(forms::fonts::WriteSnapshot(file, Sample()));
   struct stat st{};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  ASSERT_EQ(stat((root.path().toStdString() + "/cache/quillory").c_str(), &st), 0);
+  ASSERT_EQ(stat((root.path().toStdString() + "/no/cache/yet/quillory").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(forms::fonts::ReadSnapshot(file), Sample());
 

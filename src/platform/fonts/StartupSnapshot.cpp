@@ -211,10 +211,9 @@ std::optional<StartupSnapshot> ReadSnapshot(const std::string& file) {
 bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot) {
   const std::size_t slash = file.rfind('/');
   if (slash == std::string::npos || slash == 0) return false;
-  const std::string folder = file.substr(0, slash);
-  const std::size_t parentSlash = folder.rfind('/');
-  if (parentSlash != std::string::npos && parentSlash > 0 && !makeFolder(folder.substr(0, parentSlash))) return false;
-  if (!makeFolder(folder)) return false;
+  // The cache folder itself may not exist yet either.
+  for (std::size_t at = file.find('/', 1); at != std::string::npos && at <= slash; at = file.find('/', at + 1))
+    if (!makeFolder(file.substr(0, at))) return false;
   const std::string text = Serialize(snapshot);
   const std::string temporary = file + ".new-" + std::to_string(getpid());
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
