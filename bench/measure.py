@@ -101,6 +101,20 @@ def startups(program, env, fresh_cache=None):
     return times, rss
 
 
+def keep_for_later(app, env):
+    """One start that keeps, in env's cache folder, what the starts after it use: it is
+    written once the window is painted, so the start lives until the file is there."""
+    run, _ = start_once(app, env)
+    folder = os.path.join(env["XDG_CACHE_HOME"], "quillory")
+    deadline = time.monotonic() + TIMEOUT
+    def kept():  # written as "<name>.new-<pid>" and renamed when whole
+        return os.path.isdir(folder) and any(".new-" not in name for name in os.listdir(folder))
+
+    while not kept() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    run.stop()
+
+
 def picks(app, env):
     """Keyboard picks, click picks and the held key, all in one process of the app."""
     run, _ = start_once(app, env)
@@ -193,7 +207,7 @@ def main():
             env.pop("QT_QPA_PLATFORM", None)
             base_t, base_rss = startups(baseline, env)
             first_t, first_rss = startups(app, env, fresh_cache=os.path.join(cache, "first"))
-            start_once(app, env)[0].stop()  # keeps what the starts below use
+            keep_for_later(app, env)
             app_t, app_rss = startups(app, env)
             keyboard, clicked, held, presses, paints, pick_rss = picks(app, env)
             rows.append((n, base_t, app_t, first_t, keyboard, clicked, held, presses, paints, base_rss,

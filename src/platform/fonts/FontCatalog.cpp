@@ -83,9 +83,11 @@ FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
     while (FcChar8* dir = FcStrListNext(dirs)) folders.emplace_back(reinterpret_cast<const char*>(dir));
     FcStrListDone(dirs);
   }
-  // Let go every few thousand faces (about 1.5 KB of cache each) rather than after every
-  // folder: each release reads /proc/self/maps, and a folder often holds only a few faces.
-  constexpr std::size_t kFacesPerRelease = 4096;
+  // Let go every thousand faces (about 1.5 MB of cache) rather than after every folder:
+  // each release reads /proc/self/maps, and a folder often holds only a few faces. Every
+  // 4 096 faces made a start that read the fonts after its window was up (see
+  // StartupSnapshot) peak 5 MB higher at 10 000 fonts, and no faster.
+  constexpr std::size_t kFacesPerRelease = 1024;
   std::size_t released = 0;
   for (const String& folder : folders) {
     FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(folder.c_str()));
