@@ -135,6 +135,7 @@ class Session:
         os.mkdir(runtime, 0o700)
         self.env["XDG_RUNTIME_DIR"] = runtime
         self.env["XDG_CACHE_HOME"] = os.path.join(workdir, "cache")  # what a start keeps for the next
+        self.env["QUILLORY_PAINT_PROBE"] = "1"  # where input went, should a check fail
         self.env["LC_ALL"] = "C.UTF-8"  # xprop prints the Chinese caption as UTF-8 only in such a locale
 
     # --- processes -------------------------------------------------------------------
@@ -400,7 +401,8 @@ def run_window_checks(s, checks):
         if s.settled_area(ENTRY_AREA, differs_from=entry_empty) is None:
             focus = s.x("xdotool", "getwindowfocus", check=False).strip()
             raise Failure(f"the entry box never showed the typed text: it does not hold the focus "
-                          f"(X input focus on window {focus or 'none'}, the app's is {s.window})")
+                          f"(X input focus on window {focus or 'none'}, the app's is {s.window}); "
+                          f"the app's paint probe: {s.read(s.app_log)[-800:]}")
         typed["preview"] = sample
         after = s.window_area(s.screenshot(), PREVIEW_AREA)
         if after != sample:

@@ -66,6 +66,13 @@ class Starts:
     def stop(self):
         e2e.stop_process(self.session.app)
 
+    def stop_once_rewritten(self, before):
+        """Stops the binary once it has kept what it found (written after its first paint)."""
+        ok, _ = e2e.wait_for(self.kept_time, lambda t: t is not None and t != before)
+        self.stop()
+        if not ok:
+            raise e2e.Failure("a start over changed fonts kept nothing for the next")
+
     def close(self):
         self.session.stop()
 
@@ -106,15 +113,19 @@ def main():
 
             def added_font_listed():
                 font = write_font(s.fonts, "Quill Kept Added")
-                count = s.start()
-                s.stop()
-                os.remove(font)
+                try:
+                    written = s.kept_time()
+                    count = s.start()
+                    s.stop_once_rewritten(written)
+                finally:
+                    os.remove(font)
                 if count != first["count"] + 1:
                     raise e2e.Failure(f"{count} families after adding one to {first['count']}")
 
             def removed_font_gone():
+                written = s.kept_time()
                 count = s.start()
-                s.stop()
+                s.stop_once_rewritten(written)
                 if count != first["count"]:
                     raise e2e.Failure(f"{count} families after removing the added one, expected {first['count']}")
 

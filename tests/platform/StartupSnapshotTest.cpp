@@ -66,6 +66,7 @@ TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
       {"a record without its newline", header + "family 1\nxyend 0\n\n"},
       {"a path without its state", header + "path 1\n/\nend 0\n\n"},
       {"a character beyond Unicode", header + "char 7\n1114112\nend 0\n\n"},
+      {"a count that is no number", header + "families 2\nxy\nend 0\n\n"},
       {"garbage", "\x7F" "ELF\x02\x01"},
   };
   for (const Case& c : cases) EXPECT_FALSE(forms::fonts::Parse(c.text)) << c.what;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -76,6 +77,7 @@ std::string Serialize(const StartupSnapshot& s) {
   for (const std::string& face : s.faces) record(out, "face", face);
   for (const std::string& name : s.absent) record(out, "absent", name);
   for (char32_t c : s.uncovered) record(out, "char", std::to_string(static_cast<std::uint32_t>(c)));
+  record(out, "families", std::to_string(s.families.size()));
   for (const std::string& name : s.families) record(out, "family", name);
   record(out, "end", "");
   return out;
@@ -113,6 +115,13 @@ std::optional<StartupSnapshot> Parse(std::string_view text) {
       const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), c);
       if (error != std::errc() || end != bytes.data() + bytes.size() || c > 0x10FFFF) return std::nullopt;
       s.uncovered.push_back(c);
+    } else if (tag == "families") {
+      // Room for all at once: growing a list of 100 000 names step by step touched twice
+      // the memory, and fresh memory is what the start spent its time on.
+      std::size_t count = 0;
+      const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), count);
+      if (error != std::errc() || end != bytes.data() + bytes.size()) return std::nullopt;
+      s.families.reserve(std::min(count, text.size() / 10));  // no family record is shorter
     } else if (tag == "family") {
       s.families.emplace_back(bytes);
     } else {
@@ -188,12 +197,13 @@ std::uint64_t ListHash(const std::vector<std::string>& list) {
 }
 
 std::optional<StartupSnapshot> ReadSnapshot(const std::string& file) {
-  // Larger than any list fontconfig could give (100 000 families take about 2 MB).
+  // Larger than any list fontconfig could give (100 000 families take about 3 MB).
   constexpr off_t kLargest = 256 << 20;
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st{};
   std::string text;
+  // Read, not mapped: a mapped file cut short by someone else would end the process.
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < kLargest) {
     text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
