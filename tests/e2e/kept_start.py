@@ -30,7 +30,10 @@ class Starts:
         self.session = e2e.Session(binary, workdir)
         self.fonts = os.path.join(workdir, "fonts")
         os.mkdir(self.fonts)
-        conf = os.path.join(workdir, "fonts.conf")
+        # In a folder of its own: a start is kept only while the configuration's folders
+        # stay as they were, and the work folder changes with every start's log.
+        os.mkdir(os.path.join(workdir, "conf"))
+        conf = os.path.join(workdir, "conf", "fonts.conf")
         with open(conf, "w") as f:
             f.write(f"<?xml version='1.0'?><fontconfig><include>/etc/fonts/fonts.conf</include>"
                     f"<dir>{self.fonts}</dir><cachedir>{workdir}/fc-cache</cachedir></fontconfig>")

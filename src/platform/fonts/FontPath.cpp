@@ -11,6 +11,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <bitset>
 #include <limits>
 #include <string_view>
@@ -270,10 +271,18 @@ std::vector<WatchedPath> watchedBy(FcConfig* config) {
   std::vector<WatchedPath> watched;
   auto watch = [&](const String& path) { watched.push_back({path, PathState(path)}); };
   watch("/proc/self/exe");
+  // The configuration files' folders too: a file that an include names but that is
+  // missing (/etc/fonts/local.conf) is in no list, and making it changes its folder.
+  std::set<String> folders;
   if (FcStrList* files = FcConfigGetConfigFiles(config)) {
-    while (FcChar8* file = FcStrListNext(files)) watch(reinterpret_cast<const char*>(file));
+    while (FcChar8* file = FcStrListNext(files)) {
+      const String path = reinterpret_cast<const char*>(file);
+      watch(path);
+      if (const auto slash = path.rfind('/'); slash != String::npos && slash > 0) folders.insert(path.substr(0, slash));
+    }
     FcStrListDone(files);
   }
+  for (const String& folder : folders) watch(folder);
   const char* home = std::getenv("HOME");
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   const String userConfig = configHome && configHome[0] == '/' ? String(configHome)
