@@ -24,6 +24,7 @@ void record(std::string& out, std::string_view tag, std::string_view bytes) {
   out.append(tag).append(" ").append(std::to_string(bytes.size())).append("\n").append(bytes).append("\n");
 }
 
+// The records of a kept file, one after another.
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
