@@ -132,6 +132,8 @@ def x11(binary, entry_path):
         return
     wm_class = desktop_entry(entry_path)["StartupWMClass"]
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    cache = tempfile.TemporaryDirectory(prefix="quillory-cache-")
+    env["XDG_CACHE_HOME"] = cache.name  # what a start keeps for the next: not the user's
     xvfb = app = None
     try:
         read_end, write_end = os.pipe()
@@ -165,6 +167,7 @@ def x11(binary, entry_path):
     finally:
         stop_process(app)
         stop_process(xvfb)
+        cache.cleanup()
 
 
 def main():
