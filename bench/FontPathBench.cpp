@@ -48,7 +48,8 @@ void ReadKeptStart(benchmark::State& state) {
   kept.key = "bench";
   kept.families = catalog->Families();
   if (FcStrList* dirs = FcConfigGetFontDirs(catalog->Config())) {
-    while (FcChar8* dir = FcStrListNext(dirs)) forms::fonts::WatchTree(reinterpret_cast<const char*>(dir), kept.watched);
+    while (FcChar8* dir = FcStrListNext(dirs))
+      forms::fonts::WatchTree(reinterpret_cast<const char*>(dir), kept.watched);
     FcStrListDone(dirs);
   }
   QTemporaryDir folder;

@@ -202,7 +202,8 @@ def main():
             # list and the faces the window draws with) lives there.
             cache = os.path.join(out, "xdg-cache", str(n))
             shutil.rmtree(cache, ignore_errors=True)
-            env = dict(os.environ, DISPLAY=display, QUILLORY_PAINT_PROBE="1", XDG_CACHE_HOME=os.path.join(cache, "kept"),
+            env = dict(os.environ, DISPLAY=display, QUILLORY_PAINT_PROBE="1",
+                       XDG_CACHE_HOME=os.path.join(cache, "kept"),
                        FONTCONFIG_FILE=os.path.join(out, "fonts-%d.conf" % n))
             env.pop("QT_QPA_PLATFORM", None)
             base_t, base_rss = startups(baseline, env)

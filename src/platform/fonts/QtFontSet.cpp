@@ -11,10 +11,12 @@
 namespace forms::fonts {
 namespace {
 
+// A face by its file and index, the same whichever pattern describes it.
 std::string identity(FcPattern* face) {
   FcChar8* file = nullptr;
   int index = 0;
-  if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) return std::to_string(reinterpret_cast<std::uintptr_t>(face));
+  if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch)
+    return std::to_string(reinterpret_cast<std::uintptr_t>(face));
   FcPatternGetInteger(face, FC_INDEX, 0, &index);
   return std::to_string(index) + ":" + reinterpret_cast<const char*>(file);
 }
