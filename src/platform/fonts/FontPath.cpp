@@ -304,18 +304,20 @@ std::vector<WatchedPath> watchedBy(FcConfig* config) {
 // read back, and the start reads the fonts instead.
 bool restore(FontState& s, StartupSnapshot kept) {
   std::vector<FcPattern*> faces;
-  bool whole = true;
+  auto release = [&] {
+    for (FcPattern* face : faces) FcPatternDestroy(face);
+  };
   for (const String& text : kept.faces) {
     FcPattern* face = FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()));
-    if (!face) whole = false;
-    else faces.push_back(face);
+    if (!face) {
+      release();
+      return false;
+    }
+    faces.push_back(face);
   }
-  if (whole) {
-    s.qtSet = std::make_unique<QtFontSet>(kept.rules);
-    s.qtSet->Add(faces, QtFontSet::Lifetime::Kept);
-  }
-  for (FcPattern* face : faces) FcPatternDestroy(face);
-  if (!whole) return false;
+  s.qtSet = std::make_unique<QtFontSet>(kept.rules);
+  s.qtSet->Add(faces, QtFontSet::Lifetime::Kept);
+  release();
   s.rules = std::move(kept.rules);
   s.songFamily = std::move(kept.songFamily);
   s.refreshFile = QString::fromStdString(kept.refreshFile);
@@ -328,9 +330,15 @@ bool restore(FontState& s, StartupSnapshot kept) {
   return true;
 }
 
+// The installed catalog, with the states of the watched files taken before its fonts
+// are read (a change while they are read then shows at the next start).
+std::unique_ptr<FontCatalog> loadWatching(FontState& s) {
+  return FontCatalog::LoadDefault([&](FcConfig* config) { s.watched = watchedBy(config); });
+}
+
 // The installed catalog, read by the worker after the handover of a kept start.
 void readCatalog(FontState& s) {
-  s.installed = FontCatalog::LoadDefault([&](FcConfig* config) { s.watched = watchedBy(config); });
+  s.installed = loadWatching(s);
   s.catalog = s.installed;
   if (s.catalog) s.coverFamilies = s.catalog->Preferred("sans-serif");
 }
@@ -342,7 +350,7 @@ std::unique_ptr<FontState> build(QtSees sees, KeptStart use = KeptStart::Ignore)
     s->snapshotFile = SnapshotFile(s->snapshotKey);
     std::optional<StartupSnapshot> kept = s->snapshotFile.empty() ? std::nullopt : ReadSnapshot(s->snapshotFile);
     if (kept && IsCurrent(*kept, s->snapshotKey) && restore(*s, std::move(*kept))) return s;
-    s->installed = FontCatalog::LoadDefault([&](FcConfig* config) { s->watched = watchedBy(config); });
+    s->installed = loadWatching(*s);
   } else {
     s->installed = FontCatalog::LoadDefault();
   }
@@ -514,16 +522,14 @@ QFont DesignFont(const FontDesign& design, const QFont& base) {
     const QString name = QString::fromStdString(design.name);
     // A kept start knows the design families it had: their faces are in the set, or
     // no face carries them.
+    auto absent = [&] { return std::find(s.absent.begin(), s.absent.end(), design.name) != s.absent.end(); };
     bool installed = s.catalogPending && s.qtSet->Carries(design.name);
-    const bool known = installed || (s.catalogPending && std::find(s.absent.begin(), s.absent.end(), design.name) !=
-                                                             s.absent.end());
-    if (!known) {
+    if (!installed && !(s.catalogPending && absent())) {
       withCatalog();
       const auto faces = s.catalog ? s.catalog->FacesOf(design.name) : std::vector<FcPattern*>();
       installed = !faces.empty();
       if (installed && s.qtSet && s.qtSet->Add(faces, QtFontSet::Lifetime::Kept)) refreshQt(s, faces.front());
-      if (!installed && std::find(s.absent.begin(), s.absent.end(), design.name) == s.absent.end())
-        s.absent.push_back(design.name);
+      if (!installed && !absent()) s.absent.push_back(design.name);
     }
     if (!installed && QFont::substitutes(name).isEmpty() && !s.songFamily.empty()) {
       QFont::insertSubstitution(name, QString::fromStdString(s.songFamily));
