@@ -257,16 +257,19 @@ class Session:
         x, y, w, h = area
         return image.area(left + x, top + y, w, h)
 
-    def settled_area(self, area, differs_from=None):
+    def settled_area(self, area, differs_from=None, caret=False):
         """The area's pixels once they differ from `differs_from` (when given) and have
-        stopped changing between two looks; None if that never happens."""
-        previous = None
+        stopped changing between two looks; None if that never happens. With `caret`, the
+        area holds a blinking caret: pixels seen again within the last three looks count
+        as settled. A look takes longer under load, and at about half a second apart every
+        two looks fell on either side of a blink, so the entry never looked settled."""
+        recent = []
         deadline = time.monotonic() + WAIT
         while time.monotonic() < deadline:
             current = self.window_area(self.screenshot(), area)
-            if current == previous and (differs_from is None or current != differs_from):
+            if current in recent[-(2 if caret else 1):] and (differs_from is None or current != differs_from):
                 return current
-            previous = current
+            recent.append(current)
             time.sleep(0.3)
         return None
 
@@ -391,16 +394,16 @@ def run_window_checks(s, checks):
 
     def typing_leaves_preview():
         sample = s.settled_area(PREVIEW_AREA)
-        entry_empty = s.settled_area(ENTRY_AREA)
+        entry_empty = s.settled_area(ENTRY_AREA, caret=True)
         if sample is None or entry_empty is None:
             raise Failure("the window never stopped repainting")
         s.x("xdotool", "windowfocus", "--sync", s.window)
         s.x("xdotool", "key", "Return")  # on the empty entry: must change nothing
         s.x("xdotool", "type", "--delay", "40", "Hello")
         # The entry shows the text only after the earlier Return was handled.
-        if s.settled_area(ENTRY_AREA, differs_from=entry_empty) is None:
+        if s.settled_area(ENTRY_AREA, differs_from=entry_empty, caret=True) is None:
             focus = s.x("xdotool", "getwindowfocus", check=False).strip()
-            raise Failure(f"the entry box never showed the typed text: it does not hold the focus "
+            raise Failure(f"the entry box never showed the typed text "
                           f"(X input focus on window {focus or 'none'}, the app's is {s.window}); "
                           f"the app's paint probe: {s.read(s.app_log)[-800:]}")
         typed["preview"] = sample
