@@ -276,6 +276,20 @@ std::vector<FcPattern*> FontCatalog::FacesOf(std::string_view family) const {
   return exact.empty() ? faces : exact;
 }
 
+bool FontCatalog::HasCaseTwin(std::string_view family) const {
+  const std::uint32_t* first = findName(family);
+  for (std::uint32_t i = first ? *first : kNoFace; i != kNoFace; i = next_[i]) {
+    bool carries = false;
+    for (int n = 0;; ++n) {
+      const char* name = stringOf(faces_[i], FC_FAMILY, n);
+      if (!name) break;
+      carries = carries || family == name;
+    }
+    if (!carries) return true;
+  }
+  return false;
+}
+
 std::vector<String> FontCatalog::Preferred(const String& family, const String& lang) const {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

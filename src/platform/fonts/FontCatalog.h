@@ -42,6 +42,9 @@ class FontCatalog {
   // installed face carries. A hash look-up: no scan.
   std::vector<FcPattern*> FacesOf(std::string_view family) const;
 
+  // Whether another installed family differs from `family` only in the case of ASCII letters.
+  bool HasCaseTwin(std::string_view family) const;
+
   // The installed families fontconfig's own rules prefer for `family` (a generic name
   // such as "sans-serif", or any other), best first. `lang` empty: the locale's.
   std::vector<String> Preferred(const String& family, const String& lang = {}) const;

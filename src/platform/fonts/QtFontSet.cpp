@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/fonts/DesktopMatch.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontFileCopy.h"
 
@@ -24,11 +25,14 @@ std::string identity(FcPattern* face) {
 }  // namespace
 
 QtFontSet::QtFontSet(const String& rules) : config_(FcConfigCreate()), coverage_(FcCharSetCreate()) {
-  const String xml = "<?xml version=\"1.0\"?><fontconfig>" + rules + "</fontconfig>";
-  FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue);
-  // No <dir> in the rules, so this only creates the empty system set that Add fills;
-  // fontconfig would otherwise build it from the default directories when made current.
+  // Built before any rule names a folder, so this only creates the empty system set that
+  // Add fills; fontconfig would otherwise build it from the folders when made current.
   FcConfigBuildFonts(config_);
+  LoadDesktopRules(config_);
+  if (!rules.empty()) {
+    const String xml = "<?xml version=\"1.0\"?><fontconfig>" + rules + "</fontconfig>";
+    FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue);
+  }
   // A rescan would replace the set with the (empty) directories' contents.
   FcConfigSetRescanInterval(config_, 0);
 }
@@ -69,13 +73,17 @@ bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime, const 
     publish();
     return true;
   }
+  return Pick(faces, {}, Naming::Private);
+}
+
+bool QtFontSet::Pick(std::span<FcPattern* const> faces, const String& family, Naming naming) {
   std::vector<FcPattern*> next;
   for (FcPattern* face : faces)
     if (std::find(next.begin(), next.end(), face) == next.end()) next.push_back(face);
-  if (next == pickedFrom_ &&
+  if (next == pickedFrom_ && naming == pickedNaming_ &&
       std::none_of(copies_.begin(), copies_.end(), [](const auto& copy) { return copy->SourceChanged(); }))
     return false;
-  return pick(std::move(next));
+  return pick(std::move(next), family, naming);
 }
 
 namespace {
@@ -92,18 +100,31 @@ bool mayBeWrittenOver(const char* file) {
 
 }  // namespace
 
-bool QtFontSet::pick(std::vector<FcPattern*> faces) {
+bool QtFontSet::pick(std::vector<FcPattern*> faces, const String& family, Naming naming) {
   std::vector<std::unique_ptr<FontFileCopy>> copies;
   std::vector<FcPattern*> picked;
-  pickedFamily_ = "quillory-pick-" + std::to_string(++picks_);
+  pickedFamily_ = naming == Naming::Own ? family : "quillory-pick-" + std::to_string(++picks_);
   for (FcPattern* face : faces) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) continue;
     const char* source = reinterpret_cast<const char*>(file);
+    const bool copied = mayBeWrittenOver(source);
+    // Qt already has a kept face under its own names.
+    if (naming == Naming::Own && !copied && keptFiles_.contains(identity(face))) continue;
     FcPattern* given = FcPatternDuplicate(face);
-    for (const char* object : {FC_FAMILY, FC_FAMILYLANG}) FcPatternDel(given, object);
-    FcPatternAddString(given, FC_FAMILY, reinterpret_cast<const FcChar8*>(pickedFamily_.c_str()));
-    if (mayBeWrittenOver(source)) {
+    if (naming == Naming::Private) {
+      // The real name second, where rules keyed on it find it; Qt takes a second name
+      // as an alias, and a second style name would make it a family of its own.
+      const String real = ListedFamily(face);
+      FcChar8* style = nullptr;
+      String firstStyle;
+      if (FcPatternGetString(face, FC_STYLE, 0, &style) == FcResultMatch) firstStyle = reinterpret_cast<const char*>(style);
+      for (const char* object : {FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG}) FcPatternDel(given, object);
+      FcPatternAddString(given, FC_FAMILY, reinterpret_cast<const FcChar8*>(pickedFamily_.c_str()));
+      if (!real.empty()) FcPatternAddString(given, FC_FAMILY, reinterpret_cast<const FcChar8*>(real.c_str()));
+      if (!firstStyle.empty()) FcPatternAddString(given, FC_STYLE, reinterpret_cast<const FcChar8*>(firstStyle.c_str()));
+    }
+    if (copied) {
       auto copy = std::find_if(copies.begin(), copies.end(), [&](const auto& c) { return c->Source() == source; });
       if (copy == copies.end()) {
         std::unique_ptr<FontFileCopy> made = FontFileCopy::Of(source);
@@ -119,6 +140,7 @@ bool QtFontSet::pick(std::vector<FcPattern*> faces) {
     picked.push_back(given);
   }
   pickedFrom_ = std::move(faces);
+  pickedNaming_ = naming;
   std::swap(picked_, picked);
   publish();
   for (FcPattern* face : picked) FcPatternDestroy(face);

@@ -1,0 +1,129 @@
+// The preview against the desktop: for a table of user configurations on Debian's own
+// fontconfig configuration and fonts, the same text in the same box through the font
+// path (oracle_preview) and through QFont(family) in a plain Qt process that reads the
+// full configuration (oracle_plain). Any pixel that differs is a fault.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr char kText[] = "Quillory 0123 abc AgQ 白日依山尽黄河入海流 ひらがな 한글";
+
+// Rules fontconfig reads as the user's own (~/.config/fontconfig/fonts.conf).
+constexpr char kNoRules[] = "";
+constexpr char kGlobalRendering[] =
+    "<match target=\"font\"><edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
+    "<edit name=\"rgba\" mode=\"assign\"><const>rgb</const></edit>"
+    "<edit name=\"lcdfilter\" mode=\"assign\"><const>lcdlight</const></edit></match>";
+constexpr char kSerifAliased[] =
+    "<match target=\"font\"><test name=\"family\"><string>DejaVu Serif</string></test>"
+    "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit></match>";
+constexpr char kHanOfDejaVuSans[] =
+    "<alias><family>DejaVu Sans</family><prefer><family>DejaVu Sans</family>"
+    "<family>AR PL UMing CN</family></prefer></alias>";
+constexpr char kSongIsZenHei[] =
+    "<alias binding=\"same\"><family>宋体</family><prefer><family>WenQuanYi Zen Hei</family></prefer></alias>";
+constexpr char kWeakSansSerif[] =
+    "<alias binding=\"weak\"><family>sans-serif</family><prefer><family>AR PL UMing CN</family></prefer></alias>";
+constexpr char kBrokenRule[] = "<match target=\"pattern\"><edit name=\"family\"><strin>oops</edit></match>";
+constexpr char kAliasToMissing[] =
+    "<alias><family>DejaVu Sans</family><prefer><family>No Such Family</family></prefer></alias>";
+
+struct Case {
+  const char* name;
+  const char* locale;
+  const char* userRules;
+  const char* family;  // "--design=NAME": the design font; "--interface": the default font
+  const char* plainFamily = nullptr;  // what the plain program draws, where not `family`
+};
+
+const Case kCases[] = {
+    {"ZhHanOfSans", "zh_CN.UTF-8", kNoRules, "DejaVu Sans"},
+    {"ZhHanOfSerif", "zh_CN.UTF-8", kNoRules, "DejaVu Serif"},
+    {"ZhHanOfMono", "zh_CN.UTF-8", kNoRules, "DejaVu Sans Mono"},
+    {"ZhZenHeiOwnRule", "zh_CN.UTF-8", kNoRules, "WenQuanYi Zen Hei"},
+    {"CZenHeiOwnRule", "C.UTF-8", kNoRules, "WenQuanYi Zen Hei"},
+    {"CSans", "C.UTF-8", kNoRules, "DejaVu Sans"},
+    {"JaSans", "ja_JP.UTF-8", kNoRules, "DejaVu Sans"},
+    {"UserGlobalRendering", "C.UTF-8", kGlobalRendering, "DejaVu Sans"},
+    {"UserFamilyRule", "C.UTF-8", kSerifAliased, "DejaVu Serif"},
+    {"UserAliasOfPick", "C.UTF-8", kHanOfDejaVuSans, "DejaVu Sans"},
+    {"ZhUserAliasOfPick", "zh_CN.UTF-8", kHanOfDejaVuSans, "DejaVu Sans"},
+    // Rules that say nothing of the design font: the design's Song face, as if named.
+    {"DesignSong", "zh_CN.UTF-8", kNoRules, "--design=宋体", "AR PL UMing CN"},
+    {"DesignSongAliased", "zh_CN.UTF-8", kSongIsZenHei, "--design=宋体"},
+    {"ZhWeakSansSerif", "zh_CN.UTF-8", kWeakSansSerif, "DejaVu Sans"},
+    {"ZhWeakSansSerifInterface", "zh_CN.UTF-8", kWeakSansSerif, "--interface"},
+    {"ZhInterface", "zh_CN.UTF-8", kNoRules, "--interface"},
+    {"CInterface", "C.UTF-8", kNoRules, "--interface"},
+    {"BrokenUserRule", "zh_CN.UTF-8", kBrokenRule, "DejaVu Sans"},
+    {"AliasToMissing", "zh_CN.UTF-8", kAliasToMissing, "DejaVu Sans"},
+};
+
+bool writeFile(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Draws with one of the two programs under the case's configuration; a null image on failure.
+QImage draw(const QString& program, const char* family, const QTemporaryDir& home, const Case& c, const QString& out) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"LANGUAGE", "LC_CTYPE", "LC_MESSAGES", "FC_LANG", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
+                           "XDG_DATA_HOME", "QT_FONT_DPI", "QT_SCALE_FACTOR"})
+    env.remove(name);
+  env.insert("LANG", c.locale);
+  env.insert("LC_ALL", c.locale);
+  env.insert("HOME", home.path());
+  env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+  env.insert("FONTCONFIG_FILE", home.filePath("fonts.conf"));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(program, {out, QString::fromUtf8(family), "26", QString::fromUtf8(kText)});
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+    return {};
+  }
+  return QImage(out).convertToFormat(QImage::Format_RGB32);
+}
+
+class DesktopMatch : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DesktopMatch, PreviewDrawsAsAPlainQtProgram) {
+  const Case& c = GetParam();
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  ASSERT_TRUE(QDir(home.path()).mkpath("config/fontconfig"));
+  ASSERT_TRUE(writeFile(home.filePath("fonts.conf"),
+                        "<?xml version=\"1.0\"?><fontconfig><include>/etc/fonts/fonts.conf</include></fontconfig>"));
+  ASSERT_TRUE(writeFile(home.filePath("config/fontconfig/fonts.conf"),
+                        QByteArray("<?xml version=\"1.0\"?><fontconfig>") + c.userRules + "</fontconfig>"));
+  const QImage plain = draw(ORACLE_PLAIN, c.plainFamily ? c.plainFamily : c.family, home, c, home.filePath("plain.png"));
+  const QImage preview = draw(ORACLE_PREVIEW, c.family, home, c, home.filePath("preview.png"));
+  ASSERT_FALSE(plain.isNull());
+  ASSERT_FALSE(preview.isNull());
+  ASSERT_EQ(plain.size(), preview.size());
+  int differing = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x) differing += plain.pixel(x, y) != preview.pixel(x, y);
+  if (differing > 0) {
+    // Kept for a look: the two drawings of a failing case.
+    const QString kept = QDir::temp().filePath(QString("quillory-oracle-%1").arg(c.name));
+    QDir().mkpath(kept);
+    plain.save(kept + "/plain.png");
+    preview.save(kept + "/preview.png");
+    ADD_FAILURE() << differing << " pixels differ; both drawings are in " << kept.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, DesktopMatch, ::testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+}  // namespace
