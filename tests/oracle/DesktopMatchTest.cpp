@@ -62,6 +62,7 @@ const Case kCases[] = {
     {"ZhWeakSansSerifInterface", "zh_CN.UTF-8", kWeakSansSerif, "--interface"},
     {"ZhInterface", "zh_CN.UTF-8", kNoRules, "--interface"},
     {"CInterface", "C.UTF-8", kNoRules, "--interface"},
+    {"ZhLocalisedName", "zh_CN.UTF-8", kNoRules, "文泉驿正黑"},
     {"BrokenUserRule", "zh_CN.UTF-8", kBrokenRule, "DejaVu Sans"},
     {"AliasToMissing", "zh_CN.UTF-8", kAliasToMissing, "DejaVu Sans"},
 };
@@ -71,21 +72,34 @@ bool writeFile(const QString& path, const QByteArray& content) {
   return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+// A home of its own with Debian's configuration and the user's rules.
+bool makeHome(const QTemporaryDir& home, const char* userRules) {
+  return home.isValid() && QDir(home.path()).mkpath("config/fontconfig") &&
+         writeFile(home.filePath("fonts.conf"),
+                   "<?xml version=\"1.0\"?><fontconfig><include>/etc/fonts/fonts.conf</include></fontconfig>") &&
+         writeFile(home.filePath("config/fontconfig/fonts.conf"),
+                   QByteArray("<?xml version=\"1.0\"?><fontconfig>") + userRules + "</fontconfig>");
+}
+
 // Draws with one of the two programs under the case's configuration; a null image on failure.
-QImage draw(const QString& program, const char* family, const QTemporaryDir& home, const Case& c, const QString& out) {
+QProcessEnvironment environment(const QTemporaryDir& home, const char* locale) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"LANGUAGE", "LC_CTYPE", "LC_MESSAGES", "FC_LANG", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
                            "XDG_DATA_HOME", "QT_FONT_DPI", "QT_SCALE_FACTOR"})
     env.remove(name);
-  env.insert("LANG", c.locale);
-  env.insert("LC_ALL", c.locale);
+  env.insert("LANG", locale);
+  env.insert("LC_ALL", locale);
   env.insert("HOME", home.path());
   env.insert("XDG_CONFIG_HOME", home.filePath("config"));
   env.insert("XDG_CACHE_HOME", home.filePath("cache"));
   env.insert("FONTCONFIG_FILE", home.filePath("fonts.conf"));
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  return env;
+}
+
+QImage draw(const QString& program, const char* family, const QTemporaryDir& home, const Case& c, const QString& out) {
   QProcess process;
-  process.setProcessEnvironment(env);
+  process.setProcessEnvironment(environment(home, c.locale));
   process.start(program, {out, QString::fromUtf8(family), "26", QString::fromUtf8(kText)});
   if (!process.waitForFinished(60000) || process.exitCode() != 0) {
     ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
@@ -99,12 +113,7 @@ class DesktopMatch : public ::testing::TestWithParam<Case> {};
 TEST_P(DesktopMatch, PreviewDrawsAsAPlainQtProgram) {
   const Case& c = GetParam();
   QTemporaryDir home;
-  ASSERT_TRUE(home.isValid());
-  ASSERT_TRUE(QDir(home.path()).mkpath("config/fontconfig"));
-  ASSERT_TRUE(writeFile(home.filePath("fonts.conf"),
-                        "<?xml version=\"1.0\"?><fontconfig><include>/etc/fonts/fonts.conf</include></fontconfig>"));
-  ASSERT_TRUE(writeFile(home.filePath("config/fontconfig/fonts.conf"),
-                        QByteArray("<?xml version=\"1.0\"?><fontconfig>") + c.userRules + "</fontconfig>"));
+  ASSERT_TRUE(makeHome(home, c.userRules));
   const QImage plain = draw(ORACLE_PLAIN, c.plainFamily ? c.plainFamily : c.family, home, c, home.filePath("plain.png"));
   const QImage preview = draw(ORACLE_PREVIEW, c.family, home, c, home.filePath("preview.png"));
   ASSERT_FALSE(plain.isNull());
@@ -125,5 +134,32 @@ TEST_P(DesktopMatch, PreviewDrawsAsAPlainQtProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Configurations, DesktopMatch, ::testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// The list shows a family's name in the locale's language where it has one, as the
+// desktop's font tools do, and the name it lists first under any other locale.
+TEST(DesktopNames, ListedInTheLocalesLanguage) {
+  struct Listing {
+    const char* locale;
+    const char* shown;
+    const char* notShown;
+  };
+  const Listing listings[] = {{"zh_CN.UTF-8", "文泉驿正黑", "WenQuanYi Zen Hei"},
+                              {"C.UTF-8", "WenQuanYi Zen Hei", "文泉驿正黑"}};
+  for (const Listing& l : listings) {
+    SCOPED_TRACE(l.locale);
+    QTemporaryDir home;
+    ASSERT_TRUE(makeHome(home, kNoRules));
+    QProcess process;
+    process.setProcessEnvironment(environment(home, l.locale));
+    process.start(ORACLE_PREVIEW, {home.filePath("families.txt"), "--list"});
+    ASSERT_TRUE(process.waitForFinished(60000) && process.exitCode() == 0);
+    QFile file(home.filePath("families.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList families = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(families.contains(QString::fromUtf8(l.shown)));
+    EXPECT_FALSE(families.contains(QString::fromUtf8(l.notShown)));
+    EXPECT_EQ(families.removeDuplicates(), 0);
+  }
+}
 
 }  // namespace

@@ -3,22 +3,36 @@
 // as any other Qt program on the full fontconfig configuration would (oracle_plain).
 //
 // Usage: <program> OUT.png FAMILY|--design=NAME|--interface PIXELS TEXT
+//        oracle_preview OUT.txt --list    (the family list, one a line)
 
 #include <QApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QFile>
 #include <cstdio>
+#include <string_view>
 
 #ifdef ORACLE_THROUGH_FONT_PATH
 #include "platform/fonts/FontPath.h"
 #endif
 
 int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef ORACLE_THROUGH_FONT_PATH
+  if (argc == 3 && std::string_view(argv[2]) == "--list") {
+    forms::fonts::Prepare();
+    QGuiApplication app(argc, argv);
+    forms::fonts::InstallForQt();
+    QFile out(QString::fromUtf8(argv[1]));
+    if (!out.open(QIODevice::WriteOnly)) return 1;
+    for (const forms::String& family : forms::fonts::InstalledFamilies()) out.write((family + "\n").c_str());
+    return 0;
+  }
+#endif
   if (argc != 5) {
     std::fprintf(stderr, "usage: %s OUT.png FAMILY|--design=NAME|--interface PIXELS TEXT\n", argv[0]);
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef ORACLE_THROUGH_FONT_PATH
   forms::fonts::Prepare();
 #endif

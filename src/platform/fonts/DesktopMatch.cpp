@@ -121,6 +121,8 @@ String keyOf(FcPattern* pattern) {
 }  // namespace
 
 DesktopMatch::DesktopMatch(FcConfig* full) : full_(full) {
+  // As Qt takes it: from a default pattern, which has none since fontconfig puts the
+  // locale's languages in at substitution.
   FcPattern* pattern = FcPatternCreate();
   FcDefaultSubstitute(pattern);
   if (const char* language = stringOf(pattern, FC_LANG, 0)) defaultLanguage_ = language;

@@ -432,7 +432,7 @@ std::unique_ptr<FontState> build(QtSees sees, KeptStart use = KeptStart::Ignore)
 std::vector<char32_t> nameCharacters(const FontCatalog& catalog) {
   std::bitset<128> ascii;
   std::unordered_set<char32_t> other;
-  for (const std::string_view name : catalog.ListedNames()) {
+  for (const std::string_view name : catalog.Families()) {
     bool plain = true;
     for (char c : name) {
       const auto byte = static_cast<unsigned char>(c);
