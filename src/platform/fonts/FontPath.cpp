@@ -604,6 +604,8 @@ QFont WithFamily(const QFont& current, const String& family) {
     s.pickName = s.qtSet->PickedFamily();
     s.pickFaces = std::move(faces);
   } else {
+    // The pick before leaves Qt's set: a name Qt misreads must not reach its faces.
+    if (s.qtSet) changed = s.qtSet->Pick({}, family, QtFontSet::Naming::Private);
     s.pickName = family;
     s.pickFaces.clear();
   }

@@ -22,6 +22,16 @@ std::string identity(FcPattern* face) {
   return std::to_string(index) + ":" + reinterpret_cast<const char*>(file);
 }
 
+// Whether someone other than root may write the file in place (a user copying a new
+// version of a font over the old one). Root-owned fonts change by package managers,
+// which put a new file in the old one's place; copying them (20 MB for a CJK family)
+// would cost every pick.
+// FIXME: a root-owned file written over in place by root is still read through a mapping.
+bool mayBeWrittenOver(const char* file) {
+  struct stat st{};
+  return stat(file, &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
 }  // namespace
 
 QtFontSet::QtFontSet(const String& rules) : config_(FcConfigCreate()), coverage_(FcCharSetCreate()) {
@@ -77,6 +87,15 @@ bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime, const 
 }
 
 bool QtFontSet::Pick(std::span<FcPattern* const> faces, const String& family, Naming naming) {
+  // A face drawn from a copy may be copied again while the family is shown: Qt, which
+  // keeps a font's faces by its name, then needs a new name to see the new copy.
+  // FIXME: rules of the pattern phase keyed on such a family's real name do not apply.
+  if (naming == Naming::Own && std::any_of(faces.begin(), faces.end(), [](FcPattern* face) {
+        FcChar8* file = nullptr;
+        return FcPatternGetString(face, FC_FILE, 0, &file) == FcResultMatch &&
+               mayBeWrittenOver(reinterpret_cast<const char*>(file));
+      }))
+    naming = Naming::Private;
   std::vector<FcPattern*> next;
   for (FcPattern* face : faces)
     if (std::find(next.begin(), next.end(), face) == next.end()) next.push_back(face);
@@ -85,20 +104,6 @@ bool QtFontSet::Pick(std::span<FcPattern* const> faces, const String& family, Na
     return false;
   return pick(std::move(next), family, naming);
 }
-
-namespace {
-
-// Whether someone other than root may write the file in place (a user copying a new
-// version of a font over the old one). Root-owned fonts change by package managers,
-// which put a new file in the old one's place; copying them (20 MB for a CJK family)
-// would cost every pick.
-// FIXME: a root-owned file written over in place by root is still read through a mapping.
-bool mayBeWrittenOver(const char* file) {
-  struct stat st{};
-  return stat(file, &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-}
-
-}  // namespace
 
 bool QtFontSet::pick(std::vector<FcPattern*> faces, const String& family, Naming naming) {
   std::vector<std::unique_ptr<FontFileCopy>> copies;
