@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/fonts/FontCatalog.h"
@@ -9,8 +10,13 @@
 namespace forms::fonts {
 namespace {
 
-// Fallback orders kept: the interface's, the design font's, a pick's and a few before.
-constexpr std::size_t kOrdersKept = 8;
+// Answers kept: for each request (its languages included) the faces found. A character
+// seldom comes new, so only the latest orders themselves are kept (at 50 000 fonts one
+// takes 400 KB and 20 ms to sort again).
+constexpr std::size_t kAnswersKept = 64;
+constexpr std::size_t kOrdersKept = 4;
+// Beyond this many faces with a character, the whole order is sorted instead.
+constexpr std::size_t kFewCarriers = 2048;
 
 // The language Qt puts in its fallback request for a character's script; nullptr: the
 // locale's, which Qt takes for scripts that several languages share (Han, Common).
@@ -130,7 +136,8 @@ DesktopMatch::DesktopMatch(FcConfig* full) : full_(full) {
 }
 
 DesktopMatch::~DesktopMatch() {
-  for (const auto& order : orders_) FcFontSetDestroy(order->sorted);
+  for (const auto& order : orders_)
+    if (order->sorted) FcFontSetDestroy(order->sorted);
 }
 
 String DesktopMatch::MatchedFamily(const String& family) {
@@ -152,22 +159,35 @@ DesktopMatch::Order& DesktopMatch::orderFor(const String& family, const char* la
   const String key = keyOf(pattern);
   auto same = [&](const auto& order) { return order->key == key; };
   if (auto at = std::find_if(orders_.begin(), orders_.end(), same); at != orders_.end()) {
-    FcPatternDestroy(pattern);
     std::rotate(orders_.begin(), at, at + 1);
-    return *orders_.front();
+  } else {
+    auto order = std::make_unique<Order>();
+    order->key = key;
+    orders_.push_front(std::move(order));
+    if (orders_.size() > kAnswersKept) {
+      if (orders_.back()->sorted) FcFontSetDestroy(orders_.back()->sorted);
+      orders_.pop_back();
+    }
   }
-  FcResult result = FcResultNoMatch;
-  auto order = std::make_unique<Order>();
-  order->key = key;
-  order->sorted = FcFontSort(full_, pattern, FcFalse, nullptr, &result);
-  FcPatternDestroy(pattern);
-  if (!order->sorted) order->sorted = FcFontSetCreate();
-  orders_.push_front(std::move(order));
-  if (orders_.size() > kOrdersKept) {
-    FcFontSetDestroy(orders_.back()->sorted);
-    orders_.pop_back();
+  Order& order = *orders_.front();
+  order.pattern.reset(pattern);
+  return order;
+}
+
+FcFontSet* DesktopMatch::sorted(Order& order) {
+  if (!order.sorted) {
+    FcResult result = FcResultNoMatch;
+    order.sorted = FcFontSort(full_, order.pattern.get(), FcFalse, nullptr, &result);
+    if (!order.sorted) order.sorted = FcFontSetCreate();
   }
-  return *orders_.front();
+  // The orders of older requests let go; their answers stay.
+  std::size_t kept = 0;
+  for (const auto& other : orders_)
+    if (other->sorted && other.get() != &order && ++kept >= kOrdersKept) {
+      FcFontSetDestroy(other->sorted);
+      other->sorted = nullptr;
+    }
+  return order.sorted;
 }
 
 std::vector<FcPattern*> DesktopMatch::Fallbacks(const String& family, const std::vector<char32_t>& characters) {
@@ -193,9 +213,26 @@ std::vector<FcPattern*> DesktopMatch::Fallbacks(const String& family, const std:
       else
         FcCharSetAddChar(wanted, characters[i]);
     }
-    // One walk down the order for every character not answered before.
-    for (int f = 0; f < order.sorted->nfont && FcCharSetCount(wanted) > 0; ++f) {
-      FcPattern* face = order.sorted->fonts[f];
+    // One walk down the order for every character not answered before. Where few faces
+    // have the characters, only those are sorted: fontconfig scores each face on its own,
+    // so they come in the order they have among all faces, at a fraction of the cost.
+    FcFontSet* few = nullptr;
+    FcFontSet* inOrder = nullptr;
+    if (FcCharSetCount(wanted) > 0) {
+      std::vector<char32_t> open;
+      for (std::size_t i : group)
+        if (!faces[i]) open.push_back(characters[i]);
+      if (FcFontSet* candidates = carriersOf(open)) {
+        FcResult result = FcResultNoMatch;
+        few = FcFontSetSort(full_, &candidates, 1, order.pattern.get(), FcFalse, nullptr, &result);
+        FcFontSetDestroy(candidates);
+        inOrder = few;
+      } else {
+        inOrder = sorted(order);
+      }
+    }
+    for (int f = 0; inOrder && f < inOrder->nfont && FcCharSetCount(wanted) > 0; ++f) {
+      FcPattern* face = inOrder->fonts[f];
       FcCharSet* has = nullptr;
       if (FcPatternGetCharSet(face, FC_CHARSET, 0, &has) != FcResultMatch || FcCharSetIntersectCount(has, wanted) == 0)
         continue;
@@ -208,9 +245,59 @@ std::vector<FcPattern*> DesktopMatch::Fallbacks(const String& family, const std:
     }
     for (std::size_t i : group)
       if (!faces[i]) order.found.emplace(characters[i], nullptr);
+    if (few) FcFontSetDestroy(few);
     FcCharSetDestroy(wanted);
   }
   return faces;
+}
+
+FcFontSet* DesktopMatch::carriersOf(const std::vector<char32_t>& characters) {
+  std::vector<char32_t> unknown;
+  for (char32_t c : characters)
+    if (!carriers_.contains(c)) unknown.push_back(c);
+  if (!unknown.empty()) {
+    // One pass over every face for all of them.
+    FcCharSet* wanted = FcCharSetCreate();
+    for (char32_t c : unknown) {
+      FcCharSetAddChar(wanted, c);
+      carriers_[c];
+    }
+    std::uint32_t ordinal = 0;
+    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
+      FcFontSet* set = FcConfigGetFonts(full_, which);
+      for (int i = 0; set && i < set->nfont; ++i, ++ordinal) {
+        FcCharSet* has = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+            FcCharSetIntersectCount(has, wanted) == 0)
+          continue;
+        for (char32_t c : unknown) {
+          Carriers& carriers = carriers_[c];
+          if (carriers.many || !FcCharSetHasChar(has, c)) continue;
+          carriers.faces.emplace_back(ordinal, set->fonts[i]);
+          if (carriers.faces.size() > kFewCarriers) {
+            carriers.many = true;
+            carriers.faces = {};
+          }
+        }
+      }
+    }
+    FcCharSetDestroy(wanted);
+  }
+  std::vector<std::pair<std::uint32_t, FcPattern*>> faces;
+  for (char32_t c : characters) {
+    const Carriers& carriers = carriers_[c];
+    if (carriers.many) return nullptr;
+    faces.insert(faces.end(), carriers.faces.begin(), carriers.faces.end());
+  }
+  std::sort(faces.begin(), faces.end());
+  faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+  if (faces.size() > kFewCarriers) return nullptr;
+  FcFontSet* set = FcFontSetCreate();
+  for (const auto& [ordinal, face] : faces) {
+    FcPatternReference(face);
+    FcFontSetAdd(set, face);
+  }
+  return set;
 }
 
 bool DesktopMatch::RulesName(const String& family) {

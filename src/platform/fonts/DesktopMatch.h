@@ -7,6 +7,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -38,17 +39,34 @@ class DesktopMatch {
   bool RulesName(const String& family);
 
  private:
-  // One fallback order and what it has answered so far.
+  struct PatternDestroy {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+  };
+  // One request, its fallback order while it is among the latest, and what it has
+  // answered so far.
   struct Order {
     String key;
+    std::unique_ptr<FcPattern, PatternDestroy> pattern;
     FcFontSet* sorted = nullptr;
     std::unordered_map<char32_t, FcPattern*> found;
   };
   Order& orderFor(const String& family, const char* language);
+  // The order's faces, sorted again where they were let go.
+  FcFontSet* sorted(Order& order);
+  // The faces that have any of `characters`, in the configuration's order, for the
+  // caller to destroy; nullptr where too many faces have one of them.
+  FcFontSet* carriersOf(const std::vector<char32_t>& characters);
+
+  // The faces that have one character, with their places in the configuration.
+  struct Carriers {
+    bool many = false;
+    std::vector<std::pair<std::uint32_t, FcPattern*>> faces;
+  };
 
   FcConfig* full_;
   String defaultLanguage_;
   std::deque<std::unique_ptr<Order>> orders_;  // the latest first
+  std::unordered_map<char32_t, Carriers> carriers_;
 };
 
 // Loads the rules of the configuration fontconfig reads for this process (FONTCONFIG_FILE,

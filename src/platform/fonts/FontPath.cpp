@@ -177,12 +177,12 @@ FcPattern* coverFor(FontState& s, const String& name, const std::vector<char32_t
     }
     const String family = ListedFamily(faces[i]);
     if (!offered.insert(family).second) continue;
-    std::vector<FcPattern*> family_faces = s.catalog->FacesOf(family);
+    std::vector<FcPattern*> familyFaces = s.catalog->FacesOf(family);
     // The pick's own faces are Qt's already, until the next pick.
-    std::erase_if(family_faces, [&](FcPattern* face) {
+    std::erase_if(familyFaces, [&](FcPattern* face) {
       return std::find(s.pickFaces.begin(), s.pickFaces.end(), face) != s.pickFaces.end();
     });
-    if (s.qtSet->Add(family_faces, QtFontSet::Lifetime::Kept)) added = faces[i];
+    if (s.qtSet->Add(familyFaces, QtFontSet::Lifetime::Kept)) added = faces[i];
   }
   return added;
 }
@@ -195,11 +195,17 @@ QtFontSet::Naming namingFor(const FontCatalog& catalog, const String& family) {
   return misread || catalog.HasCaseTwin(family) ? QtFontSet::Naming::Private : QtFontSet::Naming::Own;
 }
 
-// The names Qt draws with now: the interface's, the design fonts' and the pick's.
-std::vector<String> drawnNames(const FontState& s) {
+// The names Qt draws the interface with.
+std::vector<String> interfaceNames() {
   std::vector<String> names = {kInterfaceFamily};
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     names.push_back(QGuiApplication::font().family().toStdString());
+  return names;
+}
+
+// The names Qt draws with now: the interface's, the design fonts' and the pick's.
+std::vector<String> drawnNames(const FontState& s) {
+  std::vector<String> names = interfaceNames();
   names.insert(names.end(), s.drawn.begin(), s.drawn.end());
   if (!s.pickName.empty()) names.push_back(s.pickName);
   return names;
@@ -223,14 +229,6 @@ bool see(FontState& s, char32_t c) {
     s.seenOther.insert(c);
   s.seen.push_back(c);
   return true;
-}
-
-// The characters of `characters` not drawn before, now counted as drawn.
-std::vector<char32_t> unseen(FontState& s, const std::vector<char32_t>& characters) {
-  std::vector<char32_t> fresh;
-  for (char32_t c : characters)
-    if (see(s, c)) fresh.push_back(c);
-  return fresh;
 }
 
 // Visits the characters of `text` that are drawn, surrogate pairs joined, until `visit`
@@ -524,9 +522,15 @@ void refreshQt(FontState& s, FcPattern* anyFace) {
 }
 
 // The faces for names in other scripts join in one step, before the list is filled.
+// The list draws them with the interface font only: they are not counted as drawn, so
+// that a pick need not cover them.
 void coverListedNames(FontState& s) {
   if (s.listCharacters.empty()) return;
-  if (FcPattern* added = coverDrawn(s, unseen(s, std::exchange(s.listCharacters, {})))) refreshQt(s, added);
+  const std::vector<char32_t> characters = std::exchange(s.listCharacters, {});
+  FcPattern* added = nullptr;
+  for (const String& name : interfaceNames())
+    if (FcPattern* face = coverFor(s, name, characters)) added = face;
+  if (added) refreshQt(s, added);
 }
 
 }  // namespace
