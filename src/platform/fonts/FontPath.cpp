@@ -177,12 +177,8 @@ FcPattern* coverFor(FontState& s, const String& name, const std::vector<char32_t
     }
     const String family = ListedFamily(faces[i]);
     if (!offered.insert(family).second) continue;
-    std::vector<FcPattern*> familyFaces = s.catalog->FacesOf(family);
-    // The pick's own faces are Qt's already, until the next pick.
-    std::erase_if(familyFaces, [&](FcPattern* face) {
-      return std::find(s.pickFaces.begin(), s.pickFaces.end(), face) != s.pickFaces.end();
-    });
-    if (s.qtSet->Add(familyFaces, QtFontSet::Lifetime::Kept)) added = faces[i];
+    // Kept even where they are the pick's: the answer stays when the pick moves on.
+    if (s.qtSet->Add(s.catalog->FacesOf(family), QtFontSet::Lifetime::Kept)) added = faces[i];
   }
   return added;
 }
@@ -516,7 +512,7 @@ FontState& withCatalog() {
 void refreshQt(FontState& s, FcPattern* anyFace) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;  // Qt reads it later
   if (s.refreshSlot >= 0 && QFontDatabase::removeApplicationFont(s.refreshSlot)) return;
-  const QString file = s.refreshFile.isEmpty() ? fileOf(anyFace) : s.refreshFile;
+  const QString file = !s.refreshFile.isEmpty() ? s.refreshFile : anyFace ? fileOf(anyFace) : QString();
   s.refreshSlot = QFontDatabase::addApplicationFont(file);
   if (s.refreshSlot >= 0) QFontDatabase::removeApplicationFont(s.refreshSlot);
 }
@@ -623,7 +619,9 @@ QFont WithFamily(const QFont& current, const String& family) {
     if (coverFor(s, s.pickName, s.seen)) changed = true;
   }
   if (changed) {
-    FcPattern* any = !s.pickFaces.empty() ? s.pickFaces.front() : s.qtSet->KeptFaces().front();
+    FcPattern* any = !s.pickFaces.empty()            ? s.pickFaces.front()
+                     : !s.qtSet->KeptFaces().empty() ? s.qtSet->KeptFaces().front()
+                                                     : nullptr;
     refreshQt(s, any);
   }
   return font;

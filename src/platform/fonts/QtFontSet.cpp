@@ -54,25 +54,13 @@ QtFontSet::~QtFontSet() {
   FcConfigDestroy(config_);
 }
 
-bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime, const char* language) {
+bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime) {
   if (lifetime == Lifetime::Kept) {
     bool added = false;
     for (FcPattern* face : faces) {
       if (!keptFiles_.insert(identity(face)).second) continue;
-      if (language) {
-        FcPattern* given = FcPatternDuplicate(face);
-        FcLangSet* languages = nullptr;
-        FcLangSet* more = FcPatternGetLangSet(face, FC_LANG, 0, &languages) == FcResultMatch ? FcLangSetCopy(languages)
-                                                                                             : FcLangSetCreate();
-        FcLangSetAdd(more, reinterpret_cast<const FcChar8*>(language));
-        FcPatternDel(given, FC_LANG);
-        FcPatternAddLangSet(given, FC_LANG, more);
-        FcLangSetDestroy(more);
-        kept_.push_back(given);
-      } else {
-        FcPatternReference(face);
-        kept_.push_back(face);
-      }
+      FcPatternReference(face);
+      kept_.push_back(face);
       FcCharSet* charset = nullptr;
       if (FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch)
         FcCharSetMerge(coverage_, charset, nullptr);
@@ -178,6 +166,8 @@ void QtFontSet::publish() {
   set->nfont = 0;
   for (const auto* faces : {&kept_, &picked_})
     for (FcPattern* face : *faces) {
+      // A face of the pick that has been kept since, as it is (not a copy), is there once.
+      if (faces == &picked_ && pickedNaming_ == Naming::Own && keptFiles_.contains(identity(face))) continue;
       FcPatternReference(face);
       FcFontSetAdd(set, face);
     }

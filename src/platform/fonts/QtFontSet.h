@@ -43,8 +43,7 @@ class QtFontSet {
   // faces stay; the faces added UntilNextPick replace those of the pick before, under
   // PickedFamily(), drawn from copies of their files in memory (a file changed on disk
   // since is copied again). True when what Qt would list has changed.
-  // `language`: a fontconfig language that kept faces are given to Qt as supporting too.
-  bool Add(std::span<FcPattern* const> faces, Lifetime lifetime, const char* language = nullptr);
+  bool Add(std::span<FcPattern* const> faces, Lifetime lifetime);
 
   // The faces of `family` as the pick: under its own name or under PickedFamily().
   bool Pick(std::span<FcPattern* const> faces, const String& family, Naming naming);
