@@ -20,12 +20,12 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef ORACLE_THROUGH_FONT_PATH
   if (argc == 3 && std::string_view(argv[2]) == "--list") {
-    forms::fonts::Prepare();
+    fonts::Prepare();
     QGuiApplication app(argc, argv);
-    forms::fonts::InstallForQt();
+    fonts::InstallForQt();
     QFile out(QString::fromUtf8(argv[1]));
     if (!out.open(QIODevice::WriteOnly)) return 1;
-    for (const forms::String& family : forms::fonts::InstalledFamilies()) out.write((family + "\n").c_str());
+    for (const fonts::String& family : fonts::InstalledFamilies()) out.write((family + "\n").c_str());
     return 0;
   }
 #endif
@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 #ifdef ORACLE_THROUGH_FONT_PATH
-  forms::fonts::Prepare();
+  fonts::Prepare();
 #endif
   QApplication app(argc, argv);
 #ifdef ORACLE_THROUGH_FONT_PATH
-  forms::fonts::InstallForQt();
+  fonts::InstallForQt();
 #endif
   const QString what = QString::fromUtf8(argv[2]);
   const QString text = QString::fromUtf8(argv[4]);
@@ -56,11 +56,11 @@ int main(int argc, char** argv) {
   const QString design = QStringLiteral("--design=");
 #ifdef ORACLE_THROUGH_FONT_PATH
   // As the preview does: the design font, or a pick, with the text covered first.
-  forms::fonts::Cover(text);
+  fonts::Cover(text);
   if (what.startsWith(design)) {
-    font = forms::fonts::DesignFont({.name = what.mid(design.size()).toStdString()}, font);
+    font = fonts::WithDesignFamily(font, what.mid(design.size()).toStdString());
   } else if (what != QLatin1String("--interface")) {
-    font = forms::fonts::WithFamily(font, what.toStdString());
+    font = fonts::WithFamily(font, what.toStdString());
   }
 #else
   if (what.startsWith(design)) {

@@ -10,8 +10,8 @@
 
 namespace {
 
-using forms::fonts::DesktopMatch;
-using forms::fonts::FontCatalog;
+using fonts::DesktopMatch;
+using fonts::FontCatalog;
 
 // The first face in fontconfig's whole order for `family` (as Qt asks) that has `c`.
 FcPattern* firstInOrder(FcConfig* config, const char* family, char32_t c) {
@@ -50,10 +50,10 @@ TEST(DesktopMatch, FallbackIsTheFirstFaceOfFontconfigsOrderThatHasTheCharacter) 
     for (std::size_t i = 0; i < characters.size(); ++i) {
       // A family's own faces are the caller's to leave out; only other faces compare.
       FcPattern* expected = firstInOrder(catalog->Config(), family, characters[i]);
-      if (expected && forms::fonts::ListedFamily(expected) == family) continue;
+      if (expected && fonts::ListedFamily(expected) == family) continue;
       EXPECT_EQ(faces[i], expected) << "U+" << std::hex << static_cast<unsigned>(characters[i]) << " drawn with "
-                                    << (faces[i] ? forms::fonts::ListedFamily(faces[i]) : "nothing") << ", not "
-                                    << (expected ? forms::fonts::ListedFamily(expected) : "nothing");
+                                    << (faces[i] ? fonts::ListedFamily(faces[i]) : "nothing") << ", not "
+                                    << (expected ? fonts::ListedFamily(expected) : "nothing");
     }
   }
 }

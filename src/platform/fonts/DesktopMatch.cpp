@@ -7,7 +7,7 @@
 
 #include "platform/fonts/FontCatalog.h"
 
-namespace forms::fonts {
+namespace fonts {
 namespace {
 
 // Answers kept: for each request (its languages included) the faces found. A character
@@ -321,4 +321,4 @@ void LoadDesktopRules(FcConfig* config) {
   FcConfigSetRescanInterval(config, 0);
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

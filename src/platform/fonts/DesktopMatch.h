@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/forms/Types.h"
+#include "platform/fonts/FontTypes.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 class DesktopMatch {
  public:
@@ -74,4 +74,4 @@ class DesktopMatch {
 // recorded and never read. Rules that fail to parse are skipped as fontconfig skips them.
 void LoadDesktopRules(FcConfig* config);
 
-}  // namespace forms::fonts
+}  // namespace fonts

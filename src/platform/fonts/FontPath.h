@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/forms/Design.h"
+#include "platform/fonts/FontTypes.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 class FontCatalog;
 
@@ -37,11 +37,11 @@ void InstallForQt();
 // The installed families, each once with a clean name, in a stable order.
 std::vector<String> InstalledFamilies();
 
-// The font a design entry asks for; a design name with no installed family of that
-// name (the Windows name "宋体") is drawn as fontconfig's rules resolve it or, where they
-// say nothing of the design font, with an installed face of the same kind, while the font
-// still reports the design name.
-QFont DesignFont(const FontDesign& design, const QFont& base);
+// `base` with the family a design names; a design name with no installed family of
+// that name (the Windows name "宋体") is drawn as fontconfig's rules resolve it or, where
+// they say nothing of it, with an installed face of the same kind, while the font still
+// reports the design name.
+QFont WithDesignFamily(const QFont& base, const String& family);
 
 // The font `current` becomes when its family is picked by name, its bytes as listed.
 // Size and the other attributes stay. Qt is given the family's faces under its own name
@@ -62,4 +62,4 @@ void AfterFirstPaint();
 // cover (tests with fonts of their own); nullptr puts the installed fonts back.
 void UseCatalog(std::shared_ptr<FontCatalog> catalog);
 
-}  // namespace forms::fonts
+}  // namespace fonts
