@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <ostream>
 
 namespace {
 
@@ -66,6 +67,9 @@ const Case kCases[] = {
     {"BrokenUserRule", "zh_CN.UTF-8", kBrokenRule, "DejaVu Sans"},
     {"AliasToMissing", "zh_CN.UTF-8", kAliasToMissing, "DejaVu Sans"},
 };
+
+// Names a case in gtest's messages (in place of its bytes).
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 bool writeFile(const QString& path, const QByteArray& content) {
   QFile file(path);
