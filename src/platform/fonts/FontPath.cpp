@@ -626,6 +626,8 @@ bool Cover(const QString& text) {
   // The common case, a text drawn before, costs one look-up per character.
   if (everyDrawnCodePoint(text, [&](char32_t c) { return seenBefore(s, c); })) return false;
   // A kept start's faces are the start before's answers for the same texts.
+  // FIXME: a text typed before the fonts are read whose characters a kept face has by
+  // chance is drawn with that face, not with fontconfig's answer for the names drawn.
   const bool kept = s.catalogPending && everyDrawnCodePoint(text, [&](char32_t c) {
                       return s.qtSet->Covers(c) || s.uncovered.contains(c);
                     });
