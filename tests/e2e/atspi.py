@@ -93,7 +93,41 @@ def main():
                     raise Failure(f"the entry is labelled by {labels}, not by the prompt")
 
             def check_preview():
-                named("预览", pyatspi.ROLE_TEXT)
+                preview = named("预览", pyatspi.ROLE_TEXT)
+                text = preview.queryText()
+                if not text.getText(0, -1):
+                    raise Failure("the preview reads as empty")
+
+            def wait_text(text, expected):
+                deadline = time.monotonic() + WAIT
+                got = None
+                while time.monotonic() < deadline:
+                    got = text.getText(0, -1)
+                    if got == expected:
+                        return
+                    time.sleep(0.2)
+                raise Failure(f"the entry reads {got!r}, not {expected!r}")
+
+            def check_entry_typing():
+                entry = named("自定义字符", pyatspi.ROLE_TEXT)
+                text = entry.queryText()
+                session.find_window()
+                session.x("xdotool", "windowfocus", "--sync", session.window)
+                typed = "Ab 字体 \U00020000x"
+                session.x("xdotool", "type", "--delay", "40", typed)
+                wait_text(text, typed)
+                if text.caretOffset != len(typed.encode("utf-16-le")) // 2:
+                    raise Failure(f"the caret is read at {text.caretOffset}, after {typed!r}")
+
+            def check_entry_editing():
+                entry = named("自定义字符", pyatspi.ROLE_TEXT)
+                text = entry.queryText()
+                before = text.getText(0, -1)
+                inserted = "插入\U00020001"
+                entry.queryEditableText().insertText(1, inserted, len(inserted.encode("utf-16-le")) // 2)
+                wait_text(text, before[:1] + inserted + before[1:])
+                entry.queryEditableText().deleteText(0, 1)
+                wait_text(text, inserted + before[1:])
 
             def check_list():
                 font_list = named("字体列表", pyatspi.ROLE_LIST)
@@ -110,7 +144,9 @@ def main():
 
             for name, body in (("the top level is a frame named by the caption", check_frame),
                                ("the entry is named and labelled by its prompt", check_entry),
-                               ("the preview is named", check_preview),
+                               ("the preview is named and read", check_preview),
+                               ("typed text, CJK and astral, is read back from the entry", check_entry_typing),
+                               ("the entry is edited through EditableText", check_entry_editing),
                                ("the list is named and described by the count", check_list),
                                ("the caption buttons can be pressed", check_buttons)):
                 try:
