@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace {
 
@@ -160,6 +161,8 @@ TEST_F(Box, ALongParagraphWrapsAsItWouldUnbroken) {
     }
     unbroken.endLayout();
     EXPECT_EQ(shown, expected);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), forms::MultiLineEdit::kLongestPiece), 0)
+        << "the text is cut where no line starts, so the pieces had to move";
   }
 }
 
@@ -203,37 +206,52 @@ TEST_F(Box, EveryLineOfALongChineseParagraphReachesTheEdge) {
   }
 }
 
-// Edits keep what the text holds: a break typed into a piece is one break of the text,
-// exactly where QPlainTextEdit, showing the paragraph unbroken, puts it.
+// Edits keep what the text holds: keys at and across the pieces' breaks do to the text
+// exactly what they do in a QPlainTextEdit showing the paragraph unbroken.
 TEST_F(Box, EditsGiveWhatQPlainTextEditGives) {
-  const QString text = paragraph(kLatin, 5000);
-  QPlainTextEdit oracle;
-  oracle.setPlainText(text);
-  box.setWholeText(text);
-  scrollThrough();
-  // In order: each position is taken before the edits above it, which come after it.
+  const QString text = paragraph(kLatin, 5000) + "\n" + paragraph(kChinese, 4500);
   struct Case {
     const char* label;
-    int at;
-    Qt::Key key;
+    int block;   // the keys start where this block starts in the text, moved by `offset`
+    int offset;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    QString typed;
   };
+  const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
   const Case cases[] = {
-      {"Delete before a piece's start", box.textPosition(box.document()->findBlockByNumber(2).position()) - 1,
-       Qt::Key_Delete},
-      {"Backspace at a piece's start", box.textPosition(box.document()->findBlockByNumber(1).position()),
-       Qt::Key_Backspace},
-      {"Enter inside a piece", 2500, Qt::Key_Return},
+      {"Backspace at a piece's start", 1, 0, {{Qt::Key_Backspace, none}}, ""},
+      {"Delete before a piece's start", 1, -1, {{Qt::Key_Delete, none}, {Qt::Key_Delete, none}}, ""},
+      {"Enter inside a piece", 1, 300, {{Qt::Key_Return, none}}, "x"},
+      {"Enter at a piece's start", 2, 0, {{Qt::Key_Return, none}}, ""},
+      {"steps across a piece's break", 1, -2, {{Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}}, "x"},
+      {"steps back across a piece's break", 1, 2, {{Qt::Key_Left, none}, {Qt::Key_Left, none}, {Qt::Key_Left, none}}, "x"},
+      {"typing over a selection across a piece's break", 1, -3,
+       {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}}, "yz"},
+      {"a selection across a line end deleted", 3, 1,
+       {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_Delete, none}}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
+    QPlainTextEdit oracle;
+    oracle.setPlainText(text);
+    box.setWholeText(text);
+    scrollThrough();
+    const int at = box.textPosition(box.document()->findBlockByNumber(c.block).position()) + c.offset;
     QTextCursor put = oracle.textCursor();
-    put.setPosition(c.at);
+    put.setPosition(at);
     oracle.setTextCursor(put);
-    QTest::keyClick(&oracle, c.key);
-    box.select(c.at, c.at);
-    QTest::keyClick(&box, c.key);
+    box.select(at, at);
+    for (const auto& [key, modifiers] : c.keys) {
+      QTest::keyClick(&oracle, key, modifiers);
+      QTest::keyClick(&box, key, modifiers);
+    }
+    QTest::keyClicks(&oracle, c.typed);
+    QTest::keyClicks(&box, c.typed);
     EXPECT_TRUE(box.wholeText() == oracle.toPlainText());
-    EXPECT_EQ(box.selection().first, oracle.textCursor().position());
+    const QTextCursor expected = oracle.textCursor();
+    EXPECT_EQ(box.selection(), std::make_pair(expected.selectionStart(), expected.selectionEnd()));
+    (void)box.grab();
+    EXPECT_TRUE(box.wholeText() == oracle.toPlainText()) << "after a paint";
   }
 }
 
