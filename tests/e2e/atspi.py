@@ -6,13 +6,14 @@ starts one with dbus-run-session). Exits non-zero when any named check fails.
 """
 
 import os
+import subprocess
 import sys
 import tempfile
 import time
 
 sys.dont_write_bytecode = True  # importing e2e must leave no __pycache__ in the source tree
 import pyatspi  # noqa: E402
-from e2e import Failure, Session, design_title  # noqa: E402  the X11 test's Xvfb and its child processes
+from e2e import Failure, Session, design_title, wait_for  # noqa: E402  the X11 test's Xvfb and its child processes
 
 CAPTION = ""  # set from the build's version in main()
 WAIT = 20.0  # generous, ended early by what it waits for: a loaded machine may be slow
@@ -129,6 +130,31 @@ def main():
                 entry.queryEditableText().deleteText(0, 1)
                 wait_text(text, inserted + before[1:])
 
+            def check_primary_selection():
+                entry = named("自定义字符", pyatspi.ROLE_TEXT)
+                text = entry.queryText()
+                whole = text.getText(0, -1)
+                session.x("xdotool", "windowfocus", "--sync", session.window)
+                session.x("xdotool", "key", "ctrl+a")
+                found, got = wait_for(lambda: session.x("xclip", "-o", "-selection", "primary", check=False),
+                                      lambda out: out == whole)
+                if not found:
+                    raise Failure(f"after Ctrl+A the primary selection holds {got!r}, not {whole!r}")
+                # A middle click pastes the primary selection where it is clicked: after the end.
+                pasted = "中间\U00020002"
+                owner = subprocess.Popen(["xclip", "-quiet", "-selection", "primary", "-i"], env=session.env,
+                                         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    owner.stdin.write(pasted.encode())
+                    owner.stdin.close()
+                    time.sleep(0.3)
+                    x, y, width, height = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    session.x("xdotool", "mousemove", str(x + width - 4), str(y + height // 2), "click", "2")
+                    wait_text(text, whole + pasted)
+                finally:
+                    owner.terminate()
+                    owner.wait()
+
             def check_list():
                 font_list = named("字体列表", pyatspi.ROLE_LIST)
                 if not font_list.description.startswith("字体列表（共有") or "单击字体查看" not in font_list.description:
@@ -147,6 +173,8 @@ def main():
                                ("the preview is named and read", check_preview),
                                ("typed text, CJK and astral, is read back from the entry", check_entry_typing),
                                ("the entry is edited through EditableText", check_entry_editing),
+                               ("selecting in the entry sets the primary selection, a middle click pastes it",
+                                check_primary_selection),
                                ("the list is named and described by the count", check_list),
                                ("the caption buttons can be pressed", check_buttons)):
                 try:
