@@ -1,4 +1,4 @@
-#include "platform/forms/LineEntry.h"
+#include "platform/widgets/LineEntry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/forms/AccessibleText.h"
+#include "platform/widgets/AccessibleText.h"
 
 namespace forms {
 

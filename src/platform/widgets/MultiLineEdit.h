@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/forms/ControlWidgets.h"
+#include "platform/widgets/ControlWidgets.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "platform/forms/MultiLineEdit.h"
+#include "platform/widgets/MultiLineEdit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -9,7 +9,7 @@
 #include <QTextLayout>
 #include <algorithm>
 
-#include "platform/forms/AccessibleText.h"
+#include "platform/widgets/AccessibleText.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "platform/forms/AccessibleText.h"
+#include "platform/widgets/AccessibleText.h"
 
 #include <QTextBoundaryFinder>
 #include <QWidget>
