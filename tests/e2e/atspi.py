@@ -155,6 +155,19 @@ def main():
                     owner.terminate()
                     owner.wait()
 
+            def check_preview_reads_long_paragraph():
+                entry = named("自定义字符", pyatspi.ROLE_TEXT)
+                long_paragraph = "字体预览\U00020000 abc" * 700  # longer than a piece of the preview
+                entry.queryEditableText().setTextContents(long_paragraph)
+                wait_text(entry.queryText(), long_paragraph)
+                session.x("xdotool", "windowfocus", "--sync", session.window)
+                session.x("xdotool", "key", "Return")
+                preview = named("预览", pyatspi.ROLE_TEXT).queryText()
+                found, got = wait_for(lambda: preview.getText(0, -1), lambda text: text == long_paragraph)
+                if not found:
+                    raise Failure(f"the preview reads {len(got)} characters, not the {len(long_paragraph)} set"
+                                  + (f" ({got.count(chr(10))} line breaks)" if got else ""))
+
             def check_list():
                 font_list = named("字体列表", pyatspi.ROLE_LIST)
                 if not font_list.description.startswith("字体列表（共有") or "单击字体查看" not in font_list.description:
@@ -175,6 +188,7 @@ def main():
                                ("the entry is edited through EditableText", check_entry_editing),
                                ("selecting in the entry sets the primary selection, a middle click pastes it",
                                 check_primary_selection),
+                               ("the preview reads exactly the long paragraph shown", check_preview_reads_long_paragraph),
                                ("the list is named and described by the count", check_list),
                                ("the caption buttons can be pressed", check_buttons)):
                 try:

@@ -11,6 +11,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <tuple>
 #include <QTest>
 #include <functional>
 
@@ -178,6 +181,198 @@ TEST_F(Entry, EditsAsQLineEditDoes) {
     if (oracle.hasSelectedText()) {
       EXPECT_EQ(entry.selectionStart(), oracle.selectionStart());
     }
+  }
+}
+
+// What a screen reader reads: Qt's own interface for QLineEdit is the oracle for words,
+// characters, lines, the caret and the selection.
+TEST_F(Entry, ScreenReadersReadAsFromQLineEdit) {
+  const QString astral = QString::fromUcs4(U"\U00020000");
+  QLineEdit oracle;
+  oracle.resize(entry.size());
+  oracle.show();
+  struct Case {
+    const char* label;
+    QString text;
+    int cursor, anchor;
+  };
+  const Case cases[] = {
+      {"Latin words", "one two, three. Four five?", 5, 5},
+      {"astral text", "a " + astral + astral + " b", 4, 2},
+      {"empty", "", 0, 0},
+  };
+  // Not sentences, nor Chinese text: Qt 6.4's own interface loops forever on them.
+  const QAccessible::TextBoundaryType boundaries[] = {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                                      QAccessible::LineBoundary, QAccessible::NoBoundary};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    oracle.setText(c.text);
+    oracle.setSelection(c.anchor, c.cursor - c.anchor);
+    entry.setText(c.text);
+    entry.setSelection(c.anchor, c.cursor - c.anchor);
+    QAccessibleTextInterface* expected = QAccessible::queryAccessibleInterface(&oracle)->textInterface();
+    QAccessibleTextInterface* read = QAccessible::queryAccessibleInterface(&entry)->textInterface();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->characterCount(), expected->characterCount());
+    EXPECT_EQ(read->text(0, read->characterCount()), expected->text(0, expected->characterCount()));
+    EXPECT_EQ(read->cursorPosition(), expected->cursorPosition());
+    EXPECT_EQ(read->selectionCount(), expected->selectionCount());
+    int start = 0, end = 0, oracleStart = 0, oracleEnd = 0;
+    read->selection(0, &start, &end);
+    expected->selection(0, &oracleStart, &oracleEnd);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(oracleStart, oracleEnd));
+    for (int offset = 0; offset < read->characterCount(); ++offset)
+      for (QAccessible::TextBoundaryType boundary : boundaries) {
+        SCOPED_TRACE(testing::Message() << "offset " << offset << ", boundary " << boundary);
+        const QString got = read->textAtOffset(offset, boundary, &start, &end);
+        const QString want = expected->textAtOffset(offset, boundary, &oracleStart, &oracleEnd);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(oracleStart, oracleEnd));
+      }
+  }
+}
+
+TEST_F(Entry, ScreenReadersEditAndFollowTheCaret) {
+  entry.setText("ab字");
+  QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&entry);
+  QAccessibleEditableTextInterface* edit = shown->editableTextInterface();
+  ASSERT_NE(edit, nullptr);
+  edit->insertText(1, QString::fromUcs4(U"\U00020000x"));
+  EXPECT_EQ(entry.text(), QString::fromUcs4(U"a\U00020000xb字"));
+  edit->deleteText(0, 1);
+  edit->replaceText(3, 4, "B");
+  EXPECT_EQ(entry.text(), QString::fromUcs4(U"\U00020000xB字"));
+  QAccessibleTextInterface* read = shown->textInterface();
+  read->setCursorPosition(2);
+  EXPECT_EQ(entry.cursorPosition(), 2);
+  read->setSelection(0, 2, 5);
+  EXPECT_EQ(entry.selectedText(), "xB字");
+  // Each shown character has a box on screen, and the point in it is its offset.
+  for (int offset : {0, 2, 3}) {
+    const QRect box = read->characterRect(offset);
+    ASSERT_FALSE(box.isEmpty()) << offset;
+    EXPECT_EQ(read->offsetAtPoint(box.center() - QPoint(box.width() / 4, 0)), offset);
+  }
+  entry.setReadOnly(true);
+  edit->insertText(0, "no");
+  EXPECT_EQ(entry.text(), QString::fromUcs4(U"\U00020000xB字")) << "read-only";
+}
+
+// The context menu is QLineEdit's: the same entries, enabled alike.
+TEST_F(Entry, ContextMenuIsQLineEdits) {
+  QLineEdit oracle;
+  struct Case {
+    const char* label;
+    QString text;
+    int selected;  // characters selected from the start
+    bool readOnly;
+  };
+  const Case cases[] = {
+      {"empty", "", 0, false},
+      {"text, nothing selected", "abc", 0, false},
+      {"text, part selected", "abc", 2, false},
+      {"all selected", "abc", 3, false},
+      {"read-only with a selection", "abc", 2, true},
+  };
+  auto entries = [](QMenu* menu) {
+    std::vector<std::tuple<QString, bool, bool>> items;
+    for (QAction* action : menu->actions())
+      items.emplace_back(action->text(), action->isEnabled(), action->isSeparator());
+    delete menu;
+    return items;
+  };
+  QGuiApplication::clipboard()->setText("clip");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    oracle.setText(c.text);
+    oracle.setSelection(0, c.selected);
+    oracle.setReadOnly(c.readOnly);
+    entry.setText(c.text);
+    entry.setSelection(0, c.selected);
+    entry.setReadOnly(c.readOnly);
+    EXPECT_EQ(entries(entry.createContextMenu()), entries(oracle.createStandardContextMenu()));
+  }
+}
+
+// Text dropped on the entry goes in where it is dropped, as into a QLineEdit.
+TEST_F(Entry, DropsGoWhereQLineEditPutsThem) {
+  QLineEdit oracle;
+  oracle.resize(entry.size());
+  oracle.show();
+  struct Case {
+    const char* label;
+    QString text;
+    int at;
+    QString dropped;
+  };
+  const Case cases[] = {
+      {"into the middle", "abcdef", 3, "XY"},
+      {"at the start", "abcdef", 0, QString::fromUcs4(U"\U00020000字")},
+      {"over a selection elsewhere", "abcdef", 5, "Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto drop = [&](QWidget& box, const std::function<int(QPoint)>& positionAt) {
+      QMimeData data;
+      data.setText(c.dropped);
+      const QPoint at = pointOf(box, c.at, positionAt);
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QGuiApplication::sendEvent(&box, &enter);
+      QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QGuiApplication::sendEvent(&box, &dropped);
+    };
+    oracle.setText(c.text);
+    oracle.setSelection(1, 2);
+    entry.setText(c.text);
+    entry.setSelection(1, 2);
+    drop(oracle, [&](QPoint p) { return oracle.cursorPositionAt(p); });
+    drop(entry, [&](QPoint p) { return entry.positionAt(p); });
+    EXPECT_EQ(entry.text(), oracle.text());
+    EXPECT_EQ(entry.cursorPosition(), oracle.cursorPosition());
+    EXPECT_EQ(entry.selectedText(), oracle.selectedText());
+  }
+}
+
+// Where the text's ink lies across a box: its leftmost and rightmost dark columns.
+std::pair<int, int> inkSpan(QWidget& box) {
+  QImage image(box.size(), QImage::Format_RGB32);
+  box.render(&image);
+  int left = image.width(), right = -1;
+  for (int y = 2; y < image.height() - 2; ++y)
+    for (int x = 3; x < image.width() - 3; ++x)
+      if (qGray(image.pixel(x, y)) < 100) left = std::min(left, x), right = std::max(right, x);
+  return {left, right};
+}
+
+// Right-to-left and mixed lines are placed and scrolled as QLineEdit places them: text
+// that runs right to left starts at the right edge, and its end scrolls into view.
+TEST_F(Entry, RightToLeftTextShowsAsInQLineEdit) {
+  const QString hebrew = QString::fromUtf8("שלום עולם ");
+  QLineEdit oracle;
+  oracle.resize(entry.size());
+  oracle.show();
+  struct Case {
+    const char* label;
+    QString text;
+    Qt::Key key;
+  };
+  const Case cases[] = {
+      {"a short line, cursor at the end", hebrew, Qt::Key_End},
+      {"a short line, cursor at the start", hebrew, Qt::Key_Home},
+      {"a long line at its end", hebrew.repeated(40), Qt::Key_End},
+      {"a long line at its start", hebrew.repeated(40), Qt::Key_Home},
+      {"mixed, starting right to left", hebrew + "abc def " + hebrew, Qt::Key_End},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    oracle.setText(c.text);
+    entry.setText(c.text);
+    QTest::keyClick(&oracle, c.key);
+    QTest::keyClick(&entry, c.key);
+    const auto [left, right] = inkSpan(entry);
+    const auto [oracleLeft, oracleRight] = inkSpan(oracle);
+    EXPECT_NEAR(left, oracleLeft, 3);
+    EXPECT_NEAR(right, oracleRight, 3);
   }
 }
 

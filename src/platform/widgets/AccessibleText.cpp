@@ -43,7 +43,7 @@ QAccessible::State AccessibleText::state() const {
 }
 
 void AccessibleText::selection(int selectionIndex, int* startOffset, int* endOffset) const {
-  *startOffset = *endOffset = 0;
+  *startOffset = *endOffset = -1;  // none, as Qt's own interface for QLineEdit says
   const auto [start, end] = selectionRange();
   if (selectionIndex == 0 && start != end) {
     *startOffset = start;
@@ -143,27 +143,34 @@ QString AccessibleText::segment(int offset, QAccessible::TextBoundaryType type, 
   const int reach = unit == QTextBoundaryFinder::Sentence ? kSentenceReach : kWordReach;
   const int low = safeEdge(all, std::max(0, offset - reach)), high = safeEdge(all, std::min(length, offset + reach));
   QTextBoundaryFinder finder(unit, all.constData() + low, high - low);
-  auto after = [&](int at) {
-    finder.setPosition(at - low);
-    const qsizetype next = finder.toNextBoundary();
-    return next < 0 ? high : low + static_cast<int>(next);
+  // As Qt's own interfaces: only boundaries that start or end an item count, so a word's
+  // punctuation and the blank after it read as one piece.
+  auto counts = [&] { return finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem); };
+  auto back = [&] {
+    while (finder.toPreviousBoundary() > 0 && !counts()) {
+    }
   };
-  auto before = [&](int at) {
-    finder.setPosition(at - low);
-    const qsizetype previous = finder.toPreviousBoundary();
-    return previous < 0 ? low : low + static_cast<int>(previous);
+  auto forth = [&] {
+    for (;;) {
+      const qsizetype next = finder.toNextBoundary();
+      if (counts() || next < 0 || next >= high - low) return;
+    }
   };
   finder.setPosition(offset - low);
-  int from = offset >= high ? before(high) : finder.isAtBoundary() ? offset : before(offset);
-  int to = after(from);
+  if (!counts() && finder.position() > 0) back();
+  int from = low + static_cast<int>(std::max<qsizetype>(finder.position(), 0)), to = 0;
   if (which == Which::Before) {
-    if (from <= 0) return QString();
     to = from;
-    from = before(from);
-  } else if (which == Which::After) {
-    if (to >= length) return QString();
-    from = to;
-    to = after(from);
+    back();
+    from = low + static_cast<int>(std::max<qsizetype>(finder.position(), 0));
+  } else {
+    if (which == Which::After) {
+      finder.setPosition(offset - low);
+      forth();
+      from = low + static_cast<int>(finder.position() < 0 ? high - low : finder.position());
+    }
+    forth();
+    to = low + static_cast<int>(finder.position() < 0 ? high - low : finder.position());
   }
   *start = from;
   *end = to;

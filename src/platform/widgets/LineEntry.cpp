@@ -102,10 +102,13 @@ bool typesText(const QKeyEvent& event) {
          (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
-// Qt's own text for a standard key, as QLineEdit's menu shows it after a tab.
+// Qt's own text for a standard key, as QLineEdit's menu shows it after a tab where the
+// desktop shows shortcuts in context menus.
 QString withShortcut(const QString& label, QKeySequence::StandardKey key) {
-  const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
-  return keys.isEmpty() ? label : label + QLatin1Char('\t') + keys.first().toString(QKeySequence::NativeText);
+  if (key == QKeySequence::UnknownKey || QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus) ||
+      !QGuiApplication::styleHints()->showShortcutsInContextMenus())
+    return label;
+  return label + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
 }
 
 }  // namespace
@@ -246,6 +249,9 @@ int LineEntry::viewStartEndingAt(int position, int width) const {
   return std::clamp(start, from, position);
 }
 
+// FIXME: the view is placed from logical positions; in a line of mixed directions longer
+// than the box, the far edge can sit a few pixels off where QLineEdit, which scrolls by
+// the caret's x, puts it.
 void LineEntry::ensureCursorVisible() {
   const int width = std::max(1, contentsRect().width());
   if (cursor_ < viewStart_) viewStart_ = cursor_;
@@ -702,7 +708,8 @@ void LineEntry::dropEvent(QDropEvent* event) {
   moveCursor(at, Mark::Move);
   separated_ = true;
   insert(dropped);
-  setSelection(at, sizeOf(dropped));
+  // As QLineEdit: what was dragged within the entry stays selected.
+  if (event->source() == this) setSelection(at, sizeOf(dropped));
   if (!hasFocus()) setFocus(Qt::OtherFocusReason);
 }
 
@@ -744,7 +751,8 @@ void LineEntry::resizeEvent(QResizeEvent* event) {
 }
 
 QMenu* LineEntry::createContextMenu() {
-  // QLineEdit's menu, under its translated labels and object names.
+  // QLineEdit's menu, under its translated labels and object names; a read-only entry
+  // offers only what does not edit.
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("qt_edit_menu"));
   const bool editable = !readOnly_;
@@ -754,14 +762,18 @@ QMenu* LineEntry::createContextMenu() {
     action->setEnabled(enabled);
     connect(action, &QAction::triggered, this, act);
   };
-  add("&Undo", QKeySequence::Undo, "edit-undo", editable && !undo_.empty(), [this] { undo(); });
-  add("&Redo", QKeySequence::Redo, "edit-redo", editable && !redo_.empty(), [this] { redo(); });
-  menu->addSeparator();
-  add("Cu&t", QKeySequence::Cut, "edit-cut", editable && hasSelectedText(), [this] { copy(), removeSelection(); });
+  if (editable) {
+    add("&Undo", QKeySequence::Undo, "edit-undo", !undo_.empty(), [this] { undo(); });
+    add("&Redo", QKeySequence::Redo, "edit-redo", !redo_.empty(), [this] { redo(); });
+    menu->addSeparator();
+    add("Cu&t", QKeySequence::Cut, "edit-cut", hasSelectedText(), [this] { copy(), removeSelection(); });
+  }
   add("&Copy", QKeySequence::Copy, "edit-copy", hasSelectedText(), [this] { copy(); });
-  add("&Paste", QKeySequence::Paste, "edit-paste", editable && !QGuiApplication::clipboard()->text().isEmpty(),
-      [this] { paste(); });
-  add("Delete", QKeySequence::UnknownKey, "edit-delete", editable && hasSelectedText(), [this] { removeSelection(); });
+  if (editable) {
+    add("&Paste", QKeySequence::Paste, "edit-paste", !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { paste(); });
+    add("Delete", QKeySequence::UnknownKey, "edit-delete", hasSelectedText(), [this] { removeSelection(); });
+  }
   menu->addSeparator();
   add("Select All", QKeySequence::SelectAll, "select-all", !text_.isEmpty() && selectionLength() != length(),
       [this] { selectAll(); });

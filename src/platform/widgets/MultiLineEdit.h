@@ -16,6 +16,8 @@ namespace forms {
 // positions and what screen readers get are the text as set, without those breaks. Before
 // a piece is drawn it is made to end where one of its laid-out lines starts (greedy
 // wrapping restarts at every line start), so the paragraph wraps as it would unbroken.
+// FIXME: the caret and change events Qt's text control sends screen readers count
+// document positions, one more per piece break before them; what they read is exact.
 class MultiLineEdit : public TextBoxWidget<QPlainTextEdit> {
   Q_OBJECT
  public:
