@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fonts/FontPath.h"
+#include "platform/forms/OpenedFonts.h"
 #include "platform/forms/PaintProbe.h"
 #include "platform/forms/QtTranslations.h"
 #include "platform/forms/StartupFailure.h"
@@ -60,6 +61,7 @@ Application::Application(int& argc, char** argv) {
   heldBack().clear();
   InstallQtTranslations(impl_->qtTexts);
   PaintProbe::InstallIfAsked();
+  FollowInstalledFonts();
 }
 
 Application::~Application() = default;
