@@ -221,7 +221,7 @@ def main():
                 s.wait_count(lambda c: c == expected, f"the filter by {FILTER_TEXT!r} ({sorted(covering)})")
                 if "Quill Cover Both" not in covering or covering & {"Quill Cover Latin", "Quill Cover Han"}:
                     raise e2e.Failure(f"fontconfig's own answer is off: {sorted(covering)}")
-                s.keys("Menu")
+                s.keys("shift+F10")  # the other way to the same menu
                 s.keys("Down", "Down", "Down", "Return")
                 s.wait_count(lambda c: c == total_label(total), "the filter turned off")
 

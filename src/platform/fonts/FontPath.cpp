@@ -634,7 +634,7 @@ std::vector<String> OpenedFamilies() { return ensure().opened.Families(); }
 
 bool IsInstalled(const String& family) {
   const FontState& s = withCatalog();
-  return s.installed && !s.installed->FacesOf(family).empty();
+  return s.catalog && !s.catalog->FacesOf(family).empty();
 }
 
 std::vector<FamilyFace> FacesOfFamily(const String& family) {

@@ -1,6 +1,7 @@
 #include "platform/forms/ControlWidgets.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QToolTip>
@@ -78,7 +79,8 @@ void ListWidget::append(std::string_view item) {
 }
 
 void ListWidget::clear() {
-  if (!refilling_) currentBeforeClear_ = currentIndex().isValid() ? std::optional(item(currentRow())) : std::nullopt;
+  if (!refilling_) currentBeforeClear_ = currentIndex().isValid() ? std::optional(item(currentRow())) : hiddenCurrent_;
+  hiddenCurrent_.reset();
   refilling_ = true;
   silent_ = true;
   model_->Clear();
@@ -114,11 +116,24 @@ void ListWidget::pick(int row) {
 
 void ListWidget::filter(const std::vector<char>* keep) {
   flush();
-  const std::optional<String> current = currentIndex().isValid() ? std::optional(item(currentRow())) : std::nullopt;
+  // A pick the filter hides is picked again once a filter shows it.
+  const std::optional<String> current = currentIndex().isValid() ? std::optional(item(currentRow())) : hiddenCurrent_;
   silent_ = true;
   model_->Filter(keep);
   silent_ = false;
   if (current) restoreCurrent(*current);
+  hiddenCurrent_ = current && !currentIndex().isValid() ? current : std::nullopt;
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+  // Shift+F10 asks for the context menu as the Menu key does (the platform turns that
+  // one into a context menu event itself).
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier && onContextMenu) {
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos(), event->modifiers());
+    contextMenuEvent(&menu);
+    return;
+  }
+  QListView::keyPressEvent(event);
 }
 
 int ListWidget::count() {

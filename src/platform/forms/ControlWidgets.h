@@ -96,6 +96,7 @@ class ListWidget : public QListView {
   void focusInEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void flush();
@@ -107,6 +108,7 @@ class ListWidget : public QListView {
   int pressedCurrentRow_ = -1;
   bool refilling_ = false;
   std::optional<String> currentBeforeClear_;
+  std::optional<String> hiddenCurrent_;  // the current entry while the filter hides it
 };
 
 // Makes `widget` lay its text out with the faces Qt has now. A font shares the faces Qt
