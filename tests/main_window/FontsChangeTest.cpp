@@ -7,7 +7,7 @@
 #include <QListView>
 #include <QTest>
 
-#include "platform/forms/ControlWidgets.h"
+#include "platform/widgets/ControlWidgets.h"
 #include "platform/forms/OpenedFonts.h"
 #include "support/Support.h"
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-using forms::fonts::FontFiles;
+using fonts::FontFiles;
 
 // A fixture font file by its name.
 std::string fixtureFile(const char* name) {
@@ -63,7 +63,7 @@ TEST(FontFiles, OpensFontsAndSaysWhyOthersDoNot) {
   FontFiles files;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const forms::fonts::FontFileResult result = files.Open(c.path);
+    const fonts::FontFileResult result = files.Open(c.path);
     EXPECT_EQ(result.families, c.families);
     EXPECT_EQ(result.problem, c.problem);
     EXPECT_EQ(files.Holds(c.path), c.problem.empty());
@@ -113,7 +113,7 @@ TEST(FontFiles, InstallingNeverWritesOverTheUsersFiles) {
     const QByteArray there = bytesOf((folder + "/alpha.ttf").toStdString());
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     std::string problem;
-    const std::string installed = forms::fonts::InstallFontFile(font, problem);
+    const std::string installed = fonts::InstallFontFile(font, problem);
     qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(problem, "");
     EXPECT_EQ(installed, (folder + "/" + c.installedAs).toStdString());
@@ -123,7 +123,7 @@ TEST(FontFiles, InstallingNeverWritesOverTheUsersFiles) {
     }
   }
   std::string problem;
-  EXPECT_EQ(forms::fonts::InstallFontFile("/nonexistent/font.ttf", problem), "");
+  EXPECT_EQ(fonts::InstallFontFile("/nonexistent/font.ttf", problem), "");
   EXPECT_EQ(problem, "no such file");
 }
 
@@ -143,7 +143,7 @@ TEST(FamilyCoverage, KeepsTheFamiliesWhoseOwnFacesHaveEveryCharacter) {
       {"beyond U+FFFF", U"\U00020001", {0, 0, 0, 1, 0}},
       {"in no face", U"a\u2603", {0, 0, 0, 0, 0}},
   };
-  const forms::fonts::FamilyCoverage coverage(FontFixture::Get().Catalog(), {});
+  const fonts::FamilyCoverage coverage(FontFixture::Get().Catalog(), {});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(coverage.Covering(families, c.characters), c.covering);
@@ -152,7 +152,7 @@ TEST(FamilyCoverage, KeepsTheFamiliesWhoseOwnFacesHaveEveryCharacter) {
   FontFiles opened;
   opened.Open(fixtureFile("thai.ttf"));
   const auto faces = opened.FacesOf(FontFixture::kThai);
-  const forms::fonts::FamilyCoverage openedOnly(nullptr, faces);
+  const fonts::FamilyCoverage openedOnly(nullptr, faces);
   EXPECT_EQ(openedOnly.Covering({FontFixture::kThai, FontFixture::kZeta}, U"aก"), (std::vector<char>{1, 0}));
 }
 

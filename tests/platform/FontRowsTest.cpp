@@ -17,7 +17,7 @@
 #include "FontFixture.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontPath.h"
-#include "platform/forms/ControlWidgets.h"
+#include "platform/widgets/ControlWidgets.h"
 #include "platform/forms/ListBox.h"
 #include "platform/forms/TextBox.h"
 #include "support/BareForm.h"
@@ -31,7 +31,7 @@ const std::vector<std::string> kFamilies = {FontFixture::kAlpha, FontFixture::kA
 class FontRowsOnForm : public testing::Test {
  protected:
   void SetUp() override {
-    forms::fonts::UseCatalog(FontFixture::Get().Catalog());
+    fonts::UseCatalog(FontFixture::Get().Catalog());
     forms::FormDesign design = BareDesign();
     design.controls.push_back({.kind = forms::ControlKind::TextBox, .name = "Text1", .left = 60, .top = 60,
                                .width = 1300, .height = 300, .tabIndex = 0});
@@ -53,7 +53,7 @@ class FontRowsOnForm : public testing::Test {
   }
   void TearDown() override {
     form.reset();
-    forms::fonts::UseCatalog(nullptr);
+    fonts::UseCatalog(nullptr);
   }
   void settle() {
     QApplication::processEvents();

@@ -4,7 +4,7 @@
 
 #include "platform/fonts/FontCatalog.h"
 
-namespace forms::fonts {
+namespace fonts {
 namespace {
 
 FcCharSet* charsetOf(FcPattern* face) {
@@ -66,4 +66,4 @@ std::vector<char> FamilyCoverage::Covering(const std::vector<String>& families, 
   return covering;
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/Types.h"
+#include "platform/fonts/FontTypes.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 class FontCatalog;
 
@@ -35,4 +35,4 @@ class FamilyCoverage {
   std::vector<FcPattern*> opened_;
 };
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace forms::fonts {
+namespace fonts {
 namespace {
 
 String familyOf(FcPattern* face) {
@@ -243,4 +243,4 @@ FaceNotes NotesOf(const String& file, int index) {
   return notes;
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/Types.h"
+#include "platform/fonts/FontTypes.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 // Why a file did not open, in words for a line on stderr; empty when it opened.
 struct FontFileResult {
@@ -62,4 +62,4 @@ struct FaceNotes {
 };
 FaceNotes NotesOf(const String& file, int index);
 
-}  // namespace forms::fonts
+}  // namespace fonts

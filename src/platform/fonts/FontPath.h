@@ -15,9 +15,9 @@
 #include "platform/fonts/FamilyCoverage.h"
 #include "platform/fonts/FontFiles.h"
 #include "platform/fonts/StartupSnapshot.h"
-#include "platform/forms/Design.h"
+#include "platform/fonts/FontTypes.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 class FontCatalog;
 
@@ -38,10 +38,10 @@ void InstallForQt();
 // The installed families, each once with a clean name, in a stable order.
 std::vector<String> InstalledFamilies();
 
-// The font a design entry asks for; a design name with no installed family of that
-// name (the Windows name "宋体") maps to an installed face of the same kind, while the
-// font still reports the design name.
-QFont DesignFont(const FontDesign& design, const QFont& base);
+// `base` with the family a design names; a design name with no installed family of
+// that name (the Windows name "宋体") maps to an installed face of the same kind, while
+// the font still reports the design name.
+QFont WithDesignFamily(const QFont& base, const String& family);
 
 // The font `current` becomes when its family is picked by name, its bytes as listed.
 // Size and the other attributes stay. Qt is given the family's faces under a name of
@@ -96,4 +96,4 @@ std::vector<WatchedPath> ReadingWatch();
 std::shared_ptr<FontCatalog> LoadInstalledCatalog(std::vector<WatchedPath>& watched);
 void AdoptInstalled(std::shared_ptr<FontCatalog> catalog);
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -6,7 +6,7 @@
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontPath.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 FontWatch::FontWatch(std::function<void()> adopted, QObject* parent) : QObject(parent), adopted_(std::move(adopted)) {
   settle_.setSingleShot(true);
@@ -96,4 +96,4 @@ void FontWatch::adopt(std::shared_ptr<FontCatalog> catalog, std::vector<WatchedP
   if (std::exchange(again_, false)) settle_.start();
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

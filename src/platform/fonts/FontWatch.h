@@ -12,7 +12,7 @@
 
 #include "platform/fonts/StartupSnapshot.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 class FontWatch : public QObject {
   Q_OBJECT
@@ -46,4 +46,4 @@ class FontWatch : public QObject {
   bool forced_ = false;
 };
 
-}  // namespace forms::fonts
+}  // namespace fonts

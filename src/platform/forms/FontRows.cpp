@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/fonts/FontPath.h"
-#include "platform/forms/ControlWidgets.h"
+#include "platform/widgets/ControlWidgets.h"
 #include "platform/forms/OpenedFonts.h"
 
 namespace forms {

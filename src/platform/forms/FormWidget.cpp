@@ -8,9 +8,9 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "platform/desktop/WindowMenu.h"
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/OpenedFonts.h"
-#include "platform/forms/WindowMenu.h"
 
 namespace forms {
 

@@ -1,9 +1,9 @@
 #include "platform/forms/ListBox.h"
 
 #include "platform/forms/ControlImpl.h"
-#include "platform/forms/ControlWidgets.h"
 #include "platform/forms/FontRows.h"
 #include "platform/forms/TextBox.h"
+#include "platform/widgets/ControlWidgets.h"
 
 namespace forms {
 

@@ -13,13 +13,13 @@
 #include "platform/fonts/FontWatch.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormImpl.h"
+#include "platform/forms/OpenForms.h"
 #include "platform/forms/Screen.h"
 
 namespace forms {
 namespace {
 
 struct Following {
-  bool enabled = false;
   QPointer<fonts::FontWatch> watch;  // the application's child: it ends before Qt does
 };
 
@@ -28,18 +28,13 @@ Following& following() {
   return f;
 }
 
-std::vector<Form*>& openForms() {
-  static std::vector<Form*> forms;
-  return forms;
-}
-
 }  // namespace
 
 void ReportFontProblem(const String& what, const String& problem, const QString& message) {
   std::fprintf(stderr, "quillory: %s: %s\n", what.c_str(), problem.c_str());
   std::fflush(stderr);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  QWidget* parent = openForms().empty() ? nullptr : openForms().back()->impl().widget();
+  QWidget* parent = OpenForms().empty() ? nullptr : OpenForms().back()->impl().widget();
   if (!parent || !parent->isVisible()) return;
   // Not modal: the window goes on answering, and several problems stack up.
   auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillory"), message, QMessageBox::Ok, parent);
@@ -67,29 +62,25 @@ void OpenFontFiles(Form& form, const std::vector<String>& paths) {
   if (form.FontOpened) form.FontOpened(first);
 }
 
-void FollowInstalledFonts() { following().enabled = true; }
-
-void FormPainted() {
-  Following& f = following();
-  if (!f.enabled || f.watch) return;
-  f.watch = new fonts::FontWatch(RaiseFontsChange, QCoreApplication::instance());
-  f.watch->Start();
+void FollowInstalledFonts() {
+  AfterAFormIsPainted([] {
+    Following& f = following();
+    if (f.watch) return;
+    f.watch = new fonts::FontWatch(RaiseFontsChange, QCoreApplication::instance());
+    f.watch->Start();
+  });
 }
 
 void ReadInstalledFontsAgain() {
   if (following().watch) following().watch->ReadAgain();
 }
 
-void FormOpened(Form& form) { openForms().push_back(&form); }
-
-void FormClosed(Form& form) { std::erase(openForms(), &form); }
-
 void RaiseFontsChange() {
   Screen::ReadAgain();
   // A handler may open or close a form.
-  const std::vector<Form*> forms = openForms();
+  const std::vector<Form*> forms = OpenForms();
   for (Form* form : forms)
-    if (std::find(openForms().begin(), openForms().end(), form) != openForms().end() && form->FontsChange)
+    if (std::find(OpenForms().begin(), OpenForms().end(), form) != OpenForms().end() && form->FontsChange)
       form->FontsChange();
 }
 

@@ -23,14 +23,9 @@ void ReportFontProblem(const String& what, const String& problem, const QString&
 // The program follows the installed fonts from the first paint of a form on; tests
 // that build forms leave it off.
 void FollowInstalledFonts();
-// Called by a form once it has been painted for the first time.
-void FormPainted();
 // Reads the installed fonts again now (a font the program has just installed).
 void ReadInstalledFontsAgain();
 
-// The forms that hear FontsChange.
-void FormOpened(Form& form);
-void FormClosed(Form& form);
 // The screen font list is read again and every open form hears FontsChange.
 void RaiseFontsChange();
 

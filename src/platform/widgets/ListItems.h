@@ -5,11 +5,11 @@
 #include <QAbstractListModel>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/forms/PackedTexts.h"
-#include "platform/forms/Types.h"
+#include "platform/widgets/PackedTexts.h"
 
 namespace forms {
 
@@ -32,10 +32,10 @@ class ListItems : public QAbstractListModel {
 
   // The entry's bytes as appended, published or not; "" outside the list. While a
   // filter is on, `row` counts the rows shown.
-  String Item(std::size_t row) const;
+  std::string Item(std::size_t row) const;
   // Every entry published, filter or not.
   std::size_t EntryCount() const { return published_; }
-  String Entry(std::size_t entry) const { return entry < published_ ? String(items_.At(entry)) : String(); }
+  std::string Entry(std::size_t entry) const { return entry < published_ ? std::string(items_.At(entry)) : std::string(); }
 
   // Shows only the published entries whose `keep` is set (one per entry); nullptr
   // shows them all again. Entries published later are shown.

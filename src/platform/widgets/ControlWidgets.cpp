@@ -1,4 +1,4 @@
-#include "platform/forms/ControlWidgets.h"
+#include "platform/widgets/ControlWidgets.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -7,11 +7,10 @@
 #include <QToolTip>
 
 #include "platform/fonts/FontPath.h"
-#include "platform/forms/TextBox.h"
 
 namespace forms {
 
-std::optional<Integer> KeyAsciiOf(const QKeyEvent& event) {
+std::optional<KeyCode> KeyAsciiOf(const QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return KeyReturn;
@@ -22,14 +21,14 @@ std::optional<Integer> KeyAsciiOf(const QKeyEvent& event) {
   }
   const QString text = event.text();
   if (text.isEmpty()) return std::nullopt;
-  return static_cast<Integer>(text.at(0).unicode());
+  return static_cast<KeyCode>(text.at(0).unicode());
 }
 
 bool PassKey(const KeyFilter& filter, const QKeyEvent& event) {
   if (!filter) return true;
-  std::optional<Integer> code = KeyAsciiOf(event);
+  std::optional<KeyCode> code = KeyAsciiOf(event);
   if (!code) return true;
-  Integer k = *code;
+  KeyCode k = *code;
   filter(k);
   return k != 0;
 }
@@ -44,7 +43,7 @@ void PassCommit(const KeyFilter& filter, QInputMethodEvent& event) {
     const qsizetype units = commit.at(i).isHighSurrogate() && i + 1 < commit.size() && commit.at(i + 1).isLowSurrogate() ? 2 : 1;
     bool keep = true;
     for (qsizetype u = i; u < i + units; ++u) {
-      Integer k = static_cast<Integer>(commit.at(u).unicode());
+      KeyCode k = static_cast<KeyCode>(commit.at(u).unicode());
       filter(k);
       keep = keep && k != 0;
     }
@@ -89,7 +88,7 @@ void ListWidget::clear() {
   if (isVisible()) QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
 }
 
-void ListWidget::restoreCurrent(const String& entry) {
+void ListWidget::restoreCurrent(const std::string& entry) {
   int row = -1;
   for (int r = 0, n = model_->rowCount(); r < n && row < 0; ++r)
     if (model_->Item(static_cast<std::size_t>(r)) == entry) row = r;
@@ -117,7 +116,7 @@ void ListWidget::pick(int row) {
 void ListWidget::filter(const std::vector<char>* keep) {
   flush();
   // A pick the filter hides is picked again once a filter shows it.
-  const std::optional<String> current = currentIndex().isValid() ? std::optional(item(currentRow())) : hiddenCurrent_;
+  const std::optional<std::string> current = currentIndex().isValid() ? std::optional(item(currentRow())) : hiddenCurrent_;
   silent_ = true;
   model_->Filter(keep);
   silent_ = false;
@@ -141,7 +140,9 @@ int ListWidget::count() {
   return model_->rowCount();
 }
 
-String ListWidget::item(int row) const { return row >= 0 ? model_->Item(static_cast<std::size_t>(row)) : String(); }
+std::string ListWidget::item(int row) const {
+  return row >= 0 ? model_->Item(static_cast<std::size_t>(row)) : std::string();
+}
 
 int ListWidget::currentRow() const { return currentIndex().row(); }
 
@@ -154,7 +155,7 @@ void ListWidget::flush() {
   }
   if (!refilling_) return;
   refilling_ = false;
-  if (const std::optional<String> current = std::exchange(currentBeforeClear_, std::nullopt)) restoreCurrent(*current);
+  if (const std::optional<std::string> current = std::exchange(currentBeforeClear_, std::nullopt)) restoreCurrent(*current);
   emit refilled();
 }
 

@@ -4,16 +4,17 @@
 #include <QListView>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "platform/forms/LineEntry.h"
-#include "platform/forms/ListItems.h"
-#include "platform/forms/Types.h"
+#include "platform/widgets/KeyCodes.h"
+#include "platform/widgets/LineEntry.h"
+#include "platform/widgets/ListItems.h"
 
 namespace forms {
 
 // Takes a KeyPress code; a code it sets to 0 is swallowed.
-using KeyFilter = std::function<void(Integer& code)>;
+using KeyFilter = std::function<void(KeyCode& code)>;
 
 // Raises KeyPress for a key event; false when the handler swallowed the key.
 bool PassKey(const KeyFilter& filter, const QKeyEvent& event);
@@ -70,7 +71,7 @@ class ListWidget : public QListView {
   int count();
   // The entry's bytes as given, which its text need not hold (a name that is not valid
   // UTF-8 is drawn with replacement characters); "" outside the list.
-  String item(int row) const;
+  std::string item(int row) const;
   int currentRow() const;
   // Makes `row` current and selected, raised as a selection of the user's.
   void pick(int row);
@@ -101,14 +102,14 @@ class ListWidget : public QListView {
  private:
   void flush();
   // Makes the entry current and selected without raising a selection; none when absent.
-  void restoreCurrent(const String& entry);
+  void restoreCurrent(const std::string& entry);
   bool focusArriving_ = false;
   bool silent_ = false;  // the program moves the current row, not the user
   ListItems* model_;
   int pressedCurrentRow_ = -1;
   bool refilling_ = false;
-  std::optional<String> currentBeforeClear_;
-  std::optional<String> hiddenCurrent_;  // the current entry while the filter hides it
+  std::optional<std::string> currentBeforeClear_;
+  std::optional<std::string> hiddenCurrent_;  // the current entry while the filter hides it
 };
 
 // Makes `widget` lay its text out with the faces Qt has now. A font shares the faces Qt
@@ -119,6 +120,6 @@ void TakeNewFaces(QWidget& widget);
 
 // The KeyPress code of a key event, or nothing for keys that raise no KeyPress (arrows,
 // function keys, lone modifiers).
-std::optional<Integer> KeyAsciiOf(const QKeyEvent& event);
+std::optional<KeyCode> KeyAsciiOf(const QKeyEvent& event);
 
 }  // namespace forms

@@ -1,4 +1,4 @@
-#include "platform/forms/ListItems.h"
+#include "platform/widgets/ListItems.h"
 
 #include <algorithm>
 #include <array>
@@ -51,9 +51,9 @@ void ListItems::Publish() {
   endInsertRows();
 }
 
-String ListItems::Item(std::size_t row) const {
-  if (filtered_) return row < shown_.size() ? String(items_.At(shown_[row])) : String();
-  return row < items_.Size() ? String(items_.At(row)) : String();
+std::string ListItems::Item(std::size_t row) const {
+  if (filtered_) return row < shown_.size() ? std::string(items_.At(shown_[row])) : std::string();
+  return row < items_.Size() ? std::string(items_.At(row)) : std::string();
 }
 
 QString ListItems::UnpublishedCharacters() const {
