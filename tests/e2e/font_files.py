@@ -19,9 +19,11 @@ import e2e  # noqa: E402
 from fontTools.fontBuilder import FontBuilder  # noqa: E402  (python3-fonttools)
 from fontTools.pens.ttGlyphPen import TTGlyphPen  # noqa: E402
 
-# Families with known coverage of the filter's text, "a白": both, Latin only, Han only.
-COVERAGE = {"Quill Cover Both": "a白", "Quill Cover Latin": "ab", "Quill Cover Han": "白"}
-FILTER_TEXT = "a白"
+# Families with known coverage of the filter's text, "aq": both, one, the other. Plain
+# ASCII: xdotool types it reliably on a loaded machine, where it may drop a character it
+# has to map to a spare key first.
+COVERAGE = {"Quill Cover Both": "aq", "Quill Cover Latin": "ab", "Quill Cover Han": "q白"}
+FILTER_TEXT = "aq"
 OPENED = "Aaa Quill Opened"  # never installed before the test installs it; first in the list
 
 
@@ -146,6 +148,19 @@ class FontSession:
     def keys(self, *keys):
         self.session.x("xdotool", "key", "--window", self.session.window, *keys)
 
+    def windows(self):
+        return self.session.x("xdotool", "search", "--onlyvisible", "--pid", str(self.session.app.pid),
+                              check=False).split()
+
+    def menu(self, key, *choose):
+        """Opens the list's context menu with `key`, waits until it shows, then presses `choose`."""
+        before = len(self.windows())
+        self.keys(key)
+        ok, _ = e2e.wait_for(lambda: len(self.windows()), lambda n: n > before)
+        if not ok:
+            raise e2e.Failure(f"{key} opened no menu")
+        self.session.x("xdotool", "key", *choose)
+
     def click(self, x, y):
         self.session.x("xdotool", "mousemove", "--window", self.session.window, str(x), str(y), "click", "1")
 
@@ -213,22 +228,19 @@ def main():
                 s.click(*e2e.ENTRY_AREA[:2])
                 s.session.x("xdotool", "type", "--window", s.session.window, FILTER_TEXT)
                 s.keys("Tab")
-                s.keys("Menu")
-                s.keys("Down", "Down", "Down", "Return")
+                s.menu("Menu", "Down", "Down", "Down", "Return")
                 covering = s.families(":charset=" + " ".join("%x" % ord(c) for c in FILTER_TEXT))
                 total = len(s.families()) + 1
                 expected = f"字体列表（显示{len(covering)}种，共有{total}种字体）"
                 s.wait_count(lambda c: c == expected, f"the filter by {FILTER_TEXT!r} ({sorted(covering)})")
                 if "Quill Cover Both" not in covering or covering & {"Quill Cover Latin", "Quill Cover Han"}:
                     raise e2e.Failure(f"fontconfig's own answer is off: {sorted(covering)}")
-                s.keys("shift+F10")  # the other way to the same menu
-                s.keys("Down", "Down", "Down", "Return")
+                s.menu("shift+F10", "Down", "Down", "Down", "Return")  # the other way to the same menu
                 s.wait_count(lambda c: c == total_label(total), "the filter turned off")
 
             def install_turns_row_installed():
                 s.keys("Home")  # the opened family's row
-                s.keys("Menu")
-                s.keys("Up", "Return")  # the last entry
+                s.menu("Menu", "Up", "Return")  # the last entry
                 copy = os.path.join(s.user_fonts, os.path.basename(s.opened))
                 ok, _ = e2e.wait_for(lambda: os.path.exists(copy), bool)
                 if not ok:
