@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
@@ -40,6 +41,19 @@ QByteArray bytesOf(const std::string& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The same font as WOFF, made by fontTools (WOFF2 would need Python's brotli).
+std::string woffOf(const QTemporaryDir& dir, const std::string& ttf) {
+  const QString out = dir.filePath(QStringLiteral("font.woff"));
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys; from fontTools.ttLib import TTFont; f = TTFont(sys.argv[1]); "
+                               "f.flavor = 'woff'; f.save(sys.argv[2])"),
+                QString::fromStdString(ttf), out});
+  EXPECT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+  return out.toStdString();
+}
+
 TEST(FontFiles, OpensFontsAndSaysWhyOthersDoNot) {
   QTemporaryDir dir;
   const std::string fifo = dir.filePath(QStringLiteral("fifo")).toStdString();
@@ -53,6 +67,7 @@ TEST(FontFiles, OpensFontsAndSaysWhyOthersDoNot) {
   const Case cases[] = {
       {"a font", fixtureFile("zeta-bold.ttf"), {FontFixture::kZeta}, ""},
       {"a font named in two languages", fixtureFile("mu.ttf"), {FontFixture::kMu}, ""},
+      {"WOFF", woffOf(dir, fixtureFile("alpha.ttf")), {FontFixture::kAlpha}, ""},
       {"missing", dir.filePath(QStringLiteral("nothing.ttf")).toStdString(), {}, "no such file"},
       {"a folder", dir.path().toStdString(), {}, "is a folder, not a font file"},
       {"a FIFO, never read", fifo, {}, "not a regular file"},
@@ -68,7 +83,7 @@ TEST(FontFiles, OpensFontsAndSaysWhyOthersDoNot) {
     EXPECT_EQ(result.problem, c.problem);
     EXPECT_EQ(files.Holds(c.path), c.problem.empty());
   }
-  EXPECT_EQ(files.Families(), (std::vector<std::string>{FontFixture::kZeta, FontFixture::kMu}));
+  EXPECT_EQ(files.Families(), (std::vector<std::string>{FontFixture::kZeta, FontFixture::kMu, FontFixture::kAlpha}));
 }
 
 TEST(FontFiles, FacesFollowTheFilesOpenedAndForgotten) {
