@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-dev
+packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-dev libfreetype-dev
           libgtest-dev fonts-arphic-uming fonts-dejavu-core librsvg2-bin qt6-translations-l10n
           qt6-wayland)
 test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools

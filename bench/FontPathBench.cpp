@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <algorithm>
 
 #include "main_window/Form1.h"
 #include "platform/fonts/FontCatalog.h"
@@ -65,7 +66,7 @@ BENCHMARK(ReadKeptStart)->Unit(benchmark::kMillisecond);
 
 // Each iteration picks the next family of the list, as a walk down the list does.
 void PickAndLayOut(benchmark::State& state) {
-  const std::vector<forms::String> families = fonts::InstalledFamilies();
+  const std::vector<fonts::String> families = fonts::InstalledFamilies();
   const QString sample = QString::fromUtf8(kSampleText);
   forms::fonts::Cover(sample);  // as the window does when it sets the preview's text
   QFont font;
@@ -82,6 +83,22 @@ void PickAndLayOut(benchmark::State& state) {
   state.counters["families"] = static_cast<double>(families.size());
 }
 BENCHMARK(PickAndLayOut)->Unit(benchmark::kMillisecond);
+
+// The list's filter: which of every listed family's own faces cover a few characters
+// typed into the entry, as the worker answers it (the window answers meanwhile).
+void FilterFamilies(benchmark::State& state) {
+  const std::vector<fonts::String> families = fonts::InstalledFamilies();
+  const fonts::FamilyCoverage coverage = fonts::CoverageNow();
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    const std::vector<char> covering = coverage.Covering(families, U"Qa\u767D");
+    kept = static_cast<std::size_t>(std::count(covering.begin(), covering.end(), 1));
+    benchmark::DoNotOptimize(kept);
+  }
+  state.counters["families"] = static_cast<double>(families.size());
+  state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(FilterFamilies)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -27,7 +27,7 @@ echo "In-process figures (Google Benchmark):"
 for n in "${counts[@]}"; do
   echo "-- $n fixture families (plus the system's)"
   FONTCONFIG_FILE="$PWD/$out/fonts-$n.conf" "$build/bench/quillory_font_bench" --benchmark_min_time=0.2 2>/dev/null |
-    grep -E '^(LoadCatalog|InstalledFamilies|ReadKeptStart|PickAndLayOut)'
+    grep -E '^(LoadCatalog|InstalledFamilies|ReadKeptStart|PickAndLayOut|FilterFamilies)'
 done
 
 echo "-- the font list filled as the window loads, then shown and painted (made-up names)"

@@ -1,6 +1,6 @@
 #pragma once
 // The command line's conventions: --help and --version answered without opening a
-// display, any other argument refused; no argument opens the window.
+// display, any other option refused; font files, or none, open the window.
 
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@ struct CommandLineAnswer {
   int status = 0;
   std::string out;  // for stdout
   std::string err;  // for stderr
+  std::vector<std::string> files;  // font files to open in the window, in order
 };
 
 // `arguments` without the program's own name.

@@ -6,6 +6,7 @@
 #include "frame/MyBorder.h"
 #include "main_window/Form1.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/OpenedFonts.h"
 
 int main(int argc, char** argv) {
   // Answered before any display is opened, so that they work where there is none.
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   MyBorder::RegisterType();
   Form1 window;
   window.form.Show();
+  forms::OpenFontFiles(window.form, answer.files);
   return app.Exec();
 }

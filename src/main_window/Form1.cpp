@@ -4,6 +4,7 @@
 #include "main_window/Form1Design.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/Translate.h"
 
 using forms::App;
 using forms::Screen;
@@ -26,6 +27,10 @@ Form1::Form1()
   List1.Click = [this] { List1_Click(); };
   Text1.GotFocus = [this] { Text1_GotFocus(); };
   Text1.KeyPress = [this](forms::Integer& KeyAscii) { Text1_KeyPress(KeyAscii); };
+  form.FontsChange = [this] { Form_FontsChange(); };
+  form.FontOpened = [this](const forms::String& family) { Form_FontOpened(family); };
+  List1.ShownChange = [this] { List1_ShownChange(); };
+  List1.DescribeFonts(Text1);
 }
 
 void Form1::RefreshCaption() {
@@ -77,4 +82,28 @@ void Form1::Text1_GotFocus() {
 void Form1::Text1_KeyPress(forms::Integer& KeyAscii) {
   if (KeyAscii == forms::KeyReturn && Text1.Text() != "") Text2.SetText(Text1.Text());
   RefreshCaption();
+}
+
+void Form1::Form_FontsChange() {
+  // Filled as the load sequence fills it; the list keeps the picked family, and the
+  // preview keeps what it shows, even when that family is gone.
+  List1.Clear();
+  const forms::Long last = Screen::FontCount() - 1;
+  for (forms::Long i = 0; i <= last; ++i) List1.AddItem(Screen::Fonts(i));
+  List1_ShownChange();
+  if (List1.ListIndex() >= 0) fontIndex = List1.ListIndex();
+}
+
+void Form1::Form_FontOpened(const forms::String& family) {
+  const forms::Long last = List1.ListCount() - 1;
+  for (forms::Long i = 0; i <= last; ++i)
+    if (List1.List(i) == family) return List1.SetListIndex(i);
+}
+
+void Form1::List1_ShownChange() {
+  const forms::Long total = Screen::FontCount();
+  if (List1.ListCount() == total)
+    Label3.SetCaption("字体列表（共有" + Str(total) + "种字体）");
+  else
+    Label3.SetCaption(forms::Translate("字体列表（显示%1种，共有%2种字体）", {Str(List1.ListCount()), Str(total)}));
 }

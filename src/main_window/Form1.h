@@ -34,4 +34,10 @@ class Form1 {
   void List1_Click();
   void Text1_GotFocus();
   void Text1_KeyPress(forms::Integer& KeyAscii);
+
+  // Beyond the design: the list follows the fonts while the window is open, keeping the
+  // pick; font files opened are picked; the count says how many the list's filter shows.
+  void Form_FontsChange();
+  void Form_FontOpened(const forms::String& family);
+  void List1_ShownChange();
 };

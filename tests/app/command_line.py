@@ -1,6 +1,7 @@
 """The built binary's command line and its start without a usable display, run with no
-display at all: --help and --version answer, anything else is refused, and a failed
-start names its cause in one line.
+display at all: --help and --version answer, any other option is refused, font files
+(or "--" and then anything) open the window, and a failed start names its cause in one
+line.
 
 Usage: command_line.py <path to the built quillory> <project version>. Exits non-zero when a check fails.
 """
@@ -45,15 +46,15 @@ def main():
         failures.extend(problems)
 
     def usage_on_stderr(naming):
-        return lambda text: (text.startswith(f"quillory: unknown argument '{naming}'\n")
-                             and "Usage: quillory [--help | --version]" in text)
+        return lambda text: (text.startswith(f"quillory: unknown option '{naming}'\n")
+                             and "Usage: quillory [FILE...] | --help | --version" in text)
 
     def one_line(*parts):
         return lambda text: text.count("\n") == 1 and all(part in text for part in parts)
 
     def help_text(text):
-        return (text.startswith("Usage: quillory [--help | --version]\n")
-                and all(part in text for part in ("font viewer", "--help", "--version", "QT_QPA_PLATFORM",
+        return (text.startswith("Usage: quillory [FILE...] | --help | --version\n")
+                and all(part in text for part in ("font viewer", "FILE", "--help", "--version", "QT_QPA_PLATFORM",
                                                   "DISPLAY", "WAYLAND_DISPLAY", "X11 only")))
 
     check("--version", ["--version"], 0, out=f"quillory {version}\n", err="")
@@ -61,9 +62,13 @@ def main():
     check("-h", ["-h"], 0, out=help_text, err="")
     check("unknown option", ["--frobnicate"], 2, out="", err=usage_on_stderr("--frobnicate"))
     check("unknown option wins over --version", ["--version", "-x"], 2, out="", err=usage_on_stderr("-x"))
-    check("a file name", ["font.ttf"], 2, out="", err=usage_on_stderr("font.ttf"))
+    # Files open the window, so with no display they end as a start without one does.
+    no_display = one_line("cannot open a display", "DISPLAY is not set")
+    check("a file name opens the window", ["font.ttf"], 2, out="", err=no_display)
+    check("a file named like an option, after --", ["--", "-font.ttf"], 2, out="", err=no_display)
+    check("a file name with --help", ["font.ttf", "--help"], 0, out=help_text, err="")
     check("Qt's own option", ["-platform", "offscreen"], 2, out="", err=usage_on_stderr("-platform"))
-    check("no display", [], 2, out="", err=one_line("cannot open a display", "DISPLAY is not set"))
+    check("no display", [], 2, out="", err=no_display)
     check("missing platform plugin, display set", [], 2, out="",
           err=one_line('Qt platform plugin "nonexistent" is not installed', "QT_QPA_PLATFORM=nonexistent",
                        "available: ", "xcb"),

@@ -165,11 +165,11 @@ class Session:
         self.display = ":" + number.strip().decode()
         self.env["DISPLAY"] = self.display
 
-    def start_app(self):
+    def start_app(self, *arguments):
         env = dict(self.env)
         env["QT_QPA_PLATFORM"] = "xcb"
         with open(self.app_log, "wb") as log:
-            self.app = subprocess.Popen([self.binary], cwd=self.workdir, env=env, stdin=subprocess.DEVNULL,
+            self.app = subprocess.Popen([self.binary, *arguments], cwd=self.workdir, env=env, stdin=subprocess.DEVNULL,
                                         stdout=log, stderr=log, preexec_fn=die_with_parent)
 
     def stop(self):

@@ -93,6 +93,15 @@ def main():
             if answer != f"quillory {version}\n":
                 raise Failure(f"installed binary says {answer!r}")
 
+        def opens_font_files():
+            # A file manager offers the entry for font files, and hands it the files.
+            if entry()["Exec"].split()[1:] != ["%F"]:
+                raise Failure(f"Exec={entry()['Exec']} takes no files")
+            types = entry().get("MimeType", "").split(";")
+            missing = {"font/ttf", "font/otf", "font/collection", "font/woff", "font/woff2"} - set(types)
+            if missing:
+                raise Failure(f"MimeType lacks {sorted(missing)}")
+
         def icon_resolves():
             name = entry()["Icon"]
             found = [os.path.join(d, f) for d, _, files in os.walk(os.path.join(share, "icons", "hicolor"))
@@ -149,6 +158,7 @@ def main():
         check("desktop entry validates", desktop_file_validates)
         check("desktop entry content", entry_content)
         check("Exec resolves to the installed binary", exec_resolves)
+        check("the entry opens font files", opens_font_files)
         check("Icon resolves to installed icons", icon_resolves)
         check("AppStream validates", metainfo_validates)
         check("AppStream names the desktop entry", metainfo_names_the_entry)

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
+#include <QToolTip>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
@@ -34,7 +36,9 @@ bool isModifier(int key) {
 // input to the list "probe pick <row> <first input ns> <last input ns> <painted ns> <inputs>":
 // more than one input when presses came faster than paints. Keys to the entry give, at
 // its next paint, "probe entry <first key ns> <last key ns> <painted ns>" and at the
-// preview's next paint "probe preview <first key ns> <last key ns> <painted ns>".
+// preview's next paint "probe preview <first key ns> <last key ns> <painted ns>". The
+// count label, painted with a new text, gives "probe count <text>"; a tooltip of the list
+// "probe tooltip <text>", its lines joined by " | ".
 class Probe : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -47,7 +51,13 @@ class Probe : public QObject {
       case QEvent::MouseButtonPress:
         if (areaOfViewport(watched, "List1")) inputs_.push_back(now());
         break;
+      case QEvent::ToolTip:
+        if (areaOfViewport(watched, "List1")) after([] { report("tooltip", QToolTip::text()); });
+        break;
       case QEvent::Paint:
+        if (auto* label = qobject_cast<QLabel*>(watched);
+            label && label->objectName() == QLatin1String("Label3") && label->text() != countShown_)
+          countShown_ = label->text(), report("count", countShown_);
         if (auto* list = qobject_cast<QListView*>(areaOfViewport(watched, "List1"));
             list && !ready_ && list->model()->rowCount() > 0)
           ready_ = true, after([list] { reportReady(list); });
@@ -96,6 +106,13 @@ class Probe : public QObject {
     std::fflush(stderr);
   }
 
+  // "probe <what> <text>", the text on one line.
+  static void report(const char* what, QString text) {
+    std::fprintf(stderr, "probe %s %s\n", what, qPrintable(text.replace(QLatin1Char('\n'), QLatin1String(" | "))));
+    std::fflush(stderr);
+  }
+
+  QString countShown_;  // the count label as last painted
   bool ready_ = false;
   bool waiting_ = false;
   std::vector<long long> inputs_;

@@ -21,6 +21,7 @@
 
 #include "platform/fonts/DesktopMatch.h"
 #include "platform/fonts/FontCatalog.h"
+#include "platform/fonts/FontFiles.h"
 #include "platform/fonts/QtFontSet.h"
 #include "platform/fonts/StartupSnapshot.h"
 
@@ -82,6 +83,14 @@ struct FontState {
   String snapshotKey;
   String snapshotFile;
   std::vector<WatchedPath> watched;  // taken before the fonts were read
+
+  FontFiles opened;  // files opened by name, installed or not
+  // Opened files copied into the user's font folder: each stays opened until the
+  // installed fonts read again hold its copy, so that its family never leaves the list.
+  struct Installing {
+    String family, opened, copy;
+  };
+  std::vector<Installing> installing;
 };
 
 // When a kept start's worker may read the installed fonts: once the first window has
@@ -289,6 +298,14 @@ void useCatalog(FontState& s, std::shared_ptr<FontCatalog> catalog) {
   s.catalog = std::move(catalog);
   s.uncovered.clear();
   s.match = s.catalog ? std::make_unique<DesktopMatch>(s.catalog->Config()) : nullptr;
+}
+
+// The faces a pick of `family` shows: the installed ones and those of opened files.
+std::vector<FcPattern*> facesOf(const FontState& s, const String& family) {
+  std::vector<FcPattern*> faces = s.catalog ? s.catalog->FacesOf(family) : std::vector<FcPattern*>();
+  for (FcPattern* face : s.opened.FacesOf(family))
+    if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+  return faces;
 }
 
 // What the fonts a start finds depend on besides the watched files: fontconfig's version
@@ -590,7 +607,7 @@ QFont WithDesignFamily(const QFont& base, const String& family) {
 QFont WithFamily(const QFont& current, const String& family) {
   FontState& s = withCatalog();
   QFont font = current;
-  std::vector<FcPattern*> faces = s.catalog ? s.catalog->FacesOf(family) : std::vector<FcPattern*>();
+  std::vector<FcPattern*> faces = facesOf(s, family);
   bool changed = false;
   if (s.qtSet && !faces.empty()) {
     changed = s.qtSet->Pick(faces, family, namingFor(*s.catalog, family));
@@ -674,6 +691,87 @@ void AfterFirstPaint() {
   worker() = std::thread([kept = std::move(kept), catalog = s.installed, file = s.snapshotFile]() mutable {
     kept.families = catalog->Families();
     WriteSnapshot(file, kept);
+  });
+}
+
+FontFileResult OpenFontFile(const String& path) { return ensure().opened.Open(path); }
+
+std::vector<String> OpenedFamilies() { return ensure().opened.Families(); }
+
+bool IsInstalled(const String& family) {
+  const FontState& s = withCatalog();
+  return s.catalog && !s.catalog->FacesOf(family).empty();
+}
+
+std::vector<FamilyFace> FacesOfFamily(const String& family) {
+  std::vector<FamilyFace> out;
+  for (FcPattern* face : facesOf(withCatalog(), family)) {
+    FamilyFace f;
+    f.file = fileOf(face).toStdString();
+    FcPatternGetInteger(face, FC_INDEX, 0, &f.index);
+    FcChar8* style = nullptr;
+    if (FcPatternGetString(face, FC_STYLE, 0, &style) == FcResultMatch) f.style = reinterpret_cast<const char*>(style);
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+std::vector<String> InstallFamily(const String& family, String& problem) {
+  FontState& s = ensure();
+  std::vector<String> files;
+  for (FcPattern* face : s.opened.FacesOf(family)) {
+    const String file = fileOf(face).toStdString();
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  }
+  std::vector<String> installed;
+  for (const String& file : files) {
+    const String copy = InstallFontFile(file, problem);
+    if (copy.empty()) return installed;
+    s.installing.push_back({family, file, copy});
+    installed.push_back(copy);
+  }
+  return installed;
+}
+
+FamilyCoverage CoverageNow() {
+  FontState& s = withCatalog();
+  std::vector<FcPattern*> opened;
+  for (const String& family : s.opened.Families())
+    for (FcPattern* face : s.opened.FacesOf(family)) opened.push_back(face);
+  return FamilyCoverage(s.catalog, opened);
+}
+
+std::vector<WatchedPath> InstalledWatch() {
+  // The configuration alone, read anew: no font is read, and nothing of the state is
+  // touched, so any thread may ask.
+  FcConfig* config = FcInitLoadConfig();
+  if (!config) return {};
+  std::vector<WatchedPath> watched = watchedBy(config);
+  FcConfigDestroy(config);
+  return watched;
+}
+
+std::vector<WatchedPath> ReadingWatch() {
+  const FontState* s = state();
+  return s && !s->catalogPending && !worker().joinable() ? s->watched : std::vector<WatchedPath>();
+}
+
+std::shared_ptr<FontCatalog> LoadInstalledCatalog(std::vector<WatchedPath>& watched) {
+  return FontCatalog::LoadDefault([&](FcConfig* config) { watched = watchedBy(config); });
+}
+
+void AdoptInstalled(std::shared_ptr<FontCatalog> catalog) {
+  if (!catalog) return;
+  FontState& s = complete();
+  const bool showingInstalled = s.catalog == s.installed;
+  s.installed = std::move(catalog);
+  if (showingInstalled) useCatalog(s, s.installed);
+  if (s.qtSet) s.listCharacters = nameCharacters(*s.installed);
+  std::erase_if(s.installing, [&](const FontState::Installing& i) {
+    const auto faces = s.installed->FacesOf(i.family);
+    const bool held = std::any_of(faces.begin(), faces.end(), [&](FcPattern* face) { return fileOf(face).toStdString() == i.copy; });
+    if (held) s.opened.Forget(i.opened);
+    return held;
   });
 }
 

@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/fonts/FamilyCoverage.h"
+#include "platform/fonts/FontFiles.h"
+#include "platform/fonts/StartupSnapshot.h"
 #include "platform/fonts/FontTypes.h"
 
 namespace fonts {
@@ -61,5 +64,40 @@ void AfterFirstPaint();
 // Puts another catalog in place of the installed fonts for the list, the picks and the
 // cover (tests with fonts of their own); nullptr puts the installed fonts back.
 void UseCatalog(std::shared_ptr<FontCatalog> catalog);
+
+// Font files opened by name join the families a pick can show, installed or not, for
+// the rest of the run.
+FontFileResult OpenFontFile(const String& path);
+// The families of the opened files, each once, in the order they were opened.
+std::vector<String> OpenedFamilies();
+// Whether an installed face carries `family`; false for a family only opened.
+bool IsInstalled(const String& family);
+
+// One face of a family as a row's details name it.
+struct FamilyFace {
+  String file;
+  int index = 0;  // in a collection
+  String style;
+};
+std::vector<FamilyFace> FacesOfFamily(const String& family);
+
+// Copies the opened files of `family` into the user's font folder; the copies made, or
+// none with `problem` set. The family counts as installed once the installed fonts
+// are read again (AdoptInstalled) and hold the copies.
+std::vector<String> InstallFamily(const String& family, String& problem);
+
+// The families' faces as they are now, for a worker to ask which cover a text.
+FamilyCoverage CoverageNow();
+
+// The installed fonts read again while the program runs: the files and folders whose
+// change changes them (with their states now), a catalog read anew on any thread
+// (with the states taken before its fonts were read), and its adoption on the
+// interface thread, after which the list, the picks and the cover use it.
+std::vector<WatchedPath> InstalledWatch();
+// The states the installed fonts were read under, where the reading is done and took
+// them; empty otherwise.
+std::vector<WatchedPath> ReadingWatch();
+std::shared_ptr<FontCatalog> LoadInstalledCatalog(std::vector<WatchedPath>& watched);
+void AdoptInstalled(std::shared_ptr<FontCatalog> catalog);
 
 }  // namespace fonts

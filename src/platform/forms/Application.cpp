@@ -12,6 +12,7 @@
 #include "platform/desktop/QtTranslations.h"
 #include "platform/desktop/StartupFailure.h"
 #include "platform/fonts/FontPath.h"
+#include "platform/forms/OpenedFonts.h"
 
 namespace forms {
 namespace {
@@ -60,6 +61,7 @@ Application::Application(int& argc, char** argv) {
   heldBack().clear();
   InstallQtTranslations(impl_->qtTexts);
   PaintProbe::InstallIfAsked();
+  FollowInstalledFonts();
 }
 
 Application::~Application() = default;

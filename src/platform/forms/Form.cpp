@@ -16,6 +16,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/FormWidget.h"
+#include "platform/forms/OpenForms.h"
 #include "platform/forms/Twips.h"
 #include "platform/win32/BgrColour.h"
 #include "platform/win32/WindowTable.h"
@@ -191,7 +192,13 @@ void FormImpl::paint(const QRect& region) {
   if (!painted_) {
     painted_ = true;
     // Queued behind this paint, so that it runs once the whole window has been flushed.
-    QMetaObject::invokeMethod(widget_.get(), [] { fonts::AfterFirstPaint(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        widget_.get(),
+        [] {
+          fonts::AfterFirstPaint();
+          FormPainted();
+        },
+        Qt::QueuedConnection);
   }
 }
 
@@ -312,8 +319,8 @@ Control* FormImpl::control(const String& name) {
 
 // ---------------------------------------------------------------------------------
 
-Form::Form(FormDesign design) : impl_(std::make_unique<FormImpl>(*this, std::move(design))) {}
-Form::~Form() = default;
+Form::Form(FormDesign design) : impl_(std::make_unique<FormImpl>(*this, std::move(design))) { FormOpened(*this); }
+Form::~Form() { FormClosed(*this); }
 
 String Form::Caption() const { return impl_->caption(); }
 void Form::SetCaption(const String& value) { impl_->setCaption(value); }

@@ -41,6 +41,12 @@ class Form {
   std::function<void()> Load;
   // Raised on each size change, the first showing included.
   std::function<void()> Resize;
+  // Beyond a design's events. Raised on every open form when the screen font list has
+  // changed while the program runs (fonts installed or removed, font files opened).
+  std::function<void()> FontsChange;
+  // Raised after font files were opened for this form (named on the command line, or
+  // dropped on it), with the first family they brought.
+  std::function<void(const String& family)> FontOpened;
 
   // Runs Load, shows the window centred on its screen and gives the focus to the
   // first control of the tab order that takes it.

@@ -1,16 +1,49 @@
 #include "platform/forms/FormWidget.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QWindow>
 
 #include "platform/desktop/WindowMenu.h"
 #include "platform/forms/FormImpl.h"
+#include "platform/forms/OpenedFonts.h"
 
 namespace forms {
 
 FormWidget::FormWidget(FormImpl& form) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), form_(form) {
   setMouseTracking(true);
+  setAcceptDrops(true);
+}
+
+namespace {
+
+// The local files a drag carries; empty when it carries anything else as well.
+std::vector<String> localFiles(const QMimeData* data) {
+  std::vector<String> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    files.push_back(url.toLocalFile().toStdString());
+  }
+  return files;
+}
+
+}  // namespace
+
+void FormWidget::dragEnterEvent(QDragEnterEvent* event) {
+  if (!localFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void FormWidget::dropEvent(QDropEvent* event) {
+  const std::vector<String> files = localFiles(event->mimeData());
+  if (files.empty()) return;
+  event->acceptProposedAction();
+  // Opened once the drop has ended: the source waits for the drop's answer.
+  QMetaObject::invokeMethod(this, [this, files] { OpenFontFiles(form_.owner(), files); }, Qt::QueuedConnection);
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) { form_.paint(event->rect()); }

@@ -1,6 +1,8 @@
 #include "platform/forms/ListBox.h"
 
 #include "platform/forms/ControlImpl.h"
+#include "platform/forms/FontRows.h"
+#include "platform/forms/TextBox.h"
 #include "platform/widgets/ControlWidgets.h"
 
 namespace forms {
@@ -17,6 +19,20 @@ ListBox::ListBox(ControlImplPtr impl) : Control(std::move(impl)) {
 ListBox::~ListBox() = default;
 
 void ListBox::AddItem(const String& item) { listOf(impl())->append(item); }
+
+void ListBox::Clear() { listOf(impl())->clear(); }
+
+void ListBox::SetListIndex(Long index) { listOf(impl())->pick(static_cast<int>(index)); }
+
+void ListBox::DescribeFonts(TextBox& customText) {
+  QWidget* entry = customText.impl().widget.data();
+  auto* line = qobject_cast<LineEntry*>(entry);
+  auto text = [line, &customText] { return line ? line->text() : QString::fromStdString(customText.Text()); };
+  auto* rows = new FontRows(*listOf(impl()), *entry, text);
+  QObject::connect(rows, &FontRows::shownChanged, rows, [this] {
+    if (ShownChange) ShownChange();
+  });
+}
 
 String ListBox::List(Long index) const { return listOf(impl())->item(static_cast<int>(index)); }
 

@@ -4,14 +4,31 @@
 #include <limits>
 #include <optional>
 
+#include <QString>
+
 #include "platform/fonts/FontPath.h"
 
 namespace forms {
 namespace {
 
+// Ordered as the installed list is (see FontCatalog::Families).
+bool before(const String& a, const String& b) {
+  const int byCase = QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive);
+  return byCase != 0 ? byCase < 0 : a < b;
+}
+
 class InstalledFonts : public FontSource {
  public:
-  std::vector<String> Families() override { return fonts::InstalledFamilies(); }
+  std::vector<String> Families() override {
+    std::vector<String> families = fonts::InstalledFamilies();
+    // An opened family that is installed too is listed once; the others take their
+    // places in the order.
+    for (String& opened : fonts::OpenedFamilies()) {
+      const auto at = std::lower_bound(families.begin(), families.end(), opened, before);
+      if (at == families.end() || *at != opened) families.insert(at, std::move(opened));
+    }
+    return families;
+  }
 };
 
 std::shared_ptr<FontSource>& source() {
@@ -43,6 +60,8 @@ const String& Screen::Fonts(Long index) {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return none;
   return list[static_cast<std::size_t>(index)];
 }
+
+void Screen::ReadAgain() { cached().reset(); }
 
 void Screen::SetFontSource(std::shared_ptr<FontSource> replacement) {
   source() = replacement ? std::move(replacement) : std::make_shared<InstalledFonts>();

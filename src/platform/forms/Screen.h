@@ -1,6 +1,6 @@
 #pragma once
 // The screen font list: every installed font family once, with a clean name, in a
-// stable order.
+// stable order, and the families of font files opened while the program runs.
 
 #include <memory>
 #include <vector>
@@ -26,6 +26,8 @@ class Screen {
 
   // nullptr puts the installed fonts back.
   static void SetFontSource(std::shared_ptr<FontSource> source);
+  // The list is read again from its source at its next use (the fonts changed).
+  static void ReadAgain();
 };
 
 }  // namespace forms

@@ -1,6 +1,10 @@
 #include "platform/widgets/ControlWidgets.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 
 #include "platform/fonts/FontPath.h"
 
@@ -61,7 +65,7 @@ ListWidget::ListWidget(QWidget* parent) : QListView(parent), model_(new ListItem
   setModel(model_);
   // Mouse and keyboard selections both move the current row; nothing else moves it.
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-    if (current.isValid() && !focusArriving_ && onUserSelection) onUserSelection();
+    if (current.isValid() && !focusArriving_ && !silent_ && onUserSelection) onUserSelection();
   });
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (index.row() == pressedCurrentRow_ && onUserSelection) onUserSelection();
@@ -70,7 +74,65 @@ ListWidget::ListWidget(QWidget* parent) : QListView(parent), model_(new ListItem
 
 void ListWidget::append(std::string_view item) {
   model_->Append(item);
-  if (isVisible()) flush();
+  if (isVisible() && !refilling_) flush();
+}
+
+void ListWidget::clear() {
+  if (!refilling_) currentBeforeClear_ = currentIndex().isValid() ? std::optional(item(currentRow())) : hiddenCurrent_;
+  hiddenCurrent_.reset();
+  refilling_ = true;
+  silent_ = true;
+  model_->Clear();
+  silent_ = false;
+  // A refill reaches the view once the program's handler has appended everything.
+  if (isVisible()) QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void ListWidget::restoreCurrent(const std::string& entry) {
+  int row = -1;
+  for (int r = 0, n = model_->rowCount(); r < n && row < 0; ++r)
+    if (model_->Item(static_cast<std::size_t>(r)) == entry) row = r;
+  silent_ = true;
+  if (row >= 0) {
+    selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::ClearAndSelect);
+    scrollTo(model_->index(row));
+  } else {
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+  }
+  silent_ = false;
+}
+
+void ListWidget::pick(int row) {
+  const QModelIndex at = model_->index(row);
+  if (!at.isValid()) return;
+  if (at == currentIndex()) {
+    if (onUserSelection) onUserSelection();
+    return;
+  }
+  selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+  scrollTo(at);
+}
+
+void ListWidget::filter(const std::vector<char>* keep) {
+  flush();
+  // A pick the filter hides is picked again once a filter shows it.
+  const std::optional<std::string> current = currentIndex().isValid() ? std::optional(item(currentRow())) : hiddenCurrent_;
+  silent_ = true;
+  model_->Filter(keep);
+  silent_ = false;
+  if (current) restoreCurrent(*current);
+  hiddenCurrent_ = current && !currentIndex().isValid() ? current : std::nullopt;
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+  // Shift+F10 asks for the context menu as the Menu key does (the platform turns that
+  // one into a context menu event itself).
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier && onContextMenu) {
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos(), event->modifiers());
+    contextMenuEvent(&menu);
+    return;
+  }
+  QListView::keyPressEvent(event);
 }
 
 int ListWidget::count() {
@@ -85,11 +147,49 @@ std::string ListWidget::item(int row) const {
 int ListWidget::currentRow() const { return currentIndex().row(); }
 
 void ListWidget::flush() {
-  if (!model_->HasUnpublished()) return;
-  // Every entry's characters get a face before the view draws them; one look-up for the
-  // whole batch, as a name's characters are mostly those of the names before it.
-  fonts::Cover(model_->UnpublishedCharacters());
-  model_->Publish();
+  if (model_->HasUnpublished()) {
+    // Every entry's characters get a face before the view draws them; one look-up for
+    // the whole batch, as a name's characters are mostly those of the names before it.
+    fonts::Cover(model_->UnpublishedCharacters());
+    model_->Publish();
+  }
+  if (!refilling_) return;
+  refilling_ = false;
+  if (const std::optional<std::string> current = std::exchange(currentBeforeClear_, std::nullopt)) restoreCurrent(*current);
+  emit refilled();
+}
+
+void ListWidget::contextMenuEvent(QContextMenuEvent* event) {
+  if (!onContextMenu) {
+    QListView::contextMenuEvent(event);
+    return;
+  }
+  // From the keyboard (the Menu key, Shift+F10), the menu is for the current row and opens
+  // beside it; from the mouse, for the row under the pointer.
+  int row = -1;
+  QPoint at = event->globalPos();
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    row = currentRow();
+    const QRect rect = row >= 0 ? visualRect(currentIndex()) : QRect();
+    at = viewport()->mapToGlobal(rect.isValid() ? rect.center() : QPoint(0, 0));
+  } else {
+    row = indexAt(viewport()->mapFromGlobal(event->globalPos())).row();
+  }
+  onContextMenu(row, at);
+  event->accept();
+}
+
+bool ListWidget::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !rowNotes) return QListView::viewportEvent(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex at = indexAt(help->pos());
+  const QString notes = at.isValid() ? rowNotes(at.row()) : QString();
+  if (notes.isEmpty()) return QListView::viewportEvent(event);
+  // Names and notes come from font files: shown as plain text whatever they hold.
+  QString text = QStringLiteral("<p style='white-space:pre'>") + toolTip().toHtmlEscaped();
+  for (const QString& line : notes.split(QLatin1Char('\n'))) text += QStringLiteral("<br>") + line.toHtmlEscaped();
+  QToolTip::showText(help->globalPos(), text + QStringLiteral("</p>"), viewport(), visualRect(at));
+  return true;
 }
 
 void ListWidget::showEvent(QShowEvent* event) {

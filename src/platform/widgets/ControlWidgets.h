@@ -64,22 +64,52 @@ class ListWidget : public QListView {
 
   // `item` as the program gave it; the list draws it decoded from UTF-8.
   void append(std::string_view item);
+  // Empties the list. The entries appended next reach the view in one step, and the
+  // entry current before, appended again, is current again with no selection raised:
+  // a list filled anew under the user's pick keeps it.
+  void clear();
   int count();
   // The entry's bytes as given, which its text need not hold (a name that is not valid
   // UTF-8 is drawn with replacement characters); "" outside the list.
   std::string item(int row) const;
   int currentRow() const;
+  // Makes `row` current and selected, raised as a selection of the user's.
+  void pick(int row);
+
+  // Shows only the entries whose `keep` is set (one per entry, filter or not); nullptr
+  // shows every entry. The current entry stays current while it is shown.
+  void filter(const std::vector<char>* keep);
+  ListItems& items() { return *model_; }
+
+  // What a row tells when the pointer rests on it, as plain text below the list's own
+  // tooltip; empty: the list's own tooltip alone.
+  std::function<QString(int row)> rowNotes;
+  // A context menu asked for at `row` (-1: none), by mouse or keyboard, at `at` on screen.
+  std::function<void(int row, QPoint at)> onContextMenu;
+
+ signals:
+  // The entries were filled anew after a clear, and reached the view.
+  void refilled();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void flush();
+  // Makes the entry current and selected without raising a selection; none when absent.
+  void restoreCurrent(const std::string& entry);
   bool focusArriving_ = false;
+  bool silent_ = false;  // the program moves the current row, not the user
   ListItems* model_;
   int pressedCurrentRow_ = -1;
+  bool refilling_ = false;
+  std::optional<std::string> currentBeforeClear_;
+  std::optional<std::string> hiddenCurrent_;  // the current entry while the filter hides it
 };
 
 // Makes `widget` lay its text out with the faces Qt has now. A font shares the faces Qt

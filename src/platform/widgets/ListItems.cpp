@@ -14,6 +14,25 @@ void mark(std::string_view bytes, std::array<bool, 0x100>& seen) {
 
 void ListItems::Append(std::string_view item) { items_.Append(item); }
 
+void ListItems::Clear() {
+  beginResetModel();
+  items_ = PackedTexts();
+  published_ = 0;
+  filtered_ = false;
+  shown_.clear();
+  endResetModel();
+}
+
+void ListItems::Filter(const std::vector<char>* keep) {
+  beginResetModel();
+  filtered_ = keep != nullptr;
+  shown_.clear();
+  if (keep)
+    for (std::size_t entry = 0; entry < published_ && entry < keep->size(); ++entry)
+      if ((*keep)[entry]) shown_.push_back(static_cast<std::uint32_t>(entry));
+  endResetModel();
+}
+
 void ListItems::Publish() {
   if (!HasUnpublished()) return;
   // The first batch resets the view, which then lays out the rows lazily; later ones
@@ -24,12 +43,16 @@ void ListItems::Publish() {
     endResetModel();
     return;
   }
-  beginInsertRows(QModelIndex(), static_cast<int>(published_), static_cast<int>(items_.Size() - 1));
+  const std::size_t rows = filtered_ ? shown_.size() : published_;
+  beginInsertRows(QModelIndex(), static_cast<int>(rows), static_cast<int>(rows + items_.Size() - published_ - 1));
+  if (filtered_)
+    for (std::size_t entry = published_; entry < items_.Size(); ++entry) shown_.push_back(static_cast<std::uint32_t>(entry));
   published_ = items_.Size();
   endInsertRows();
 }
 
 std::string ListItems::Item(std::size_t row) const {
+  if (filtered_) return row < shown_.size() ? std::string(items_.At(shown_[row])) : std::string();
   return row < items_.Size() ? std::string(items_.At(row)) : std::string();
 }
 
@@ -57,18 +80,19 @@ QString ListItems::UnpublishedCharacters() const {
 }
 
 QModelIndex ListItems::index(int row, int column, const QModelIndex& parent) const {
-  const bool inside = row >= 0 && static_cast<std::size_t>(row) < published_ && column == 0 && !parent.isValid();
+  const bool inside = row >= 0 && static_cast<std::size_t>(row) < (filtered_ ? shown_.size() : published_) &&
+                      column == 0 && !parent.isValid();
   return inside ? createIndex(row, column) : QModelIndex();
 }
 
 int ListItems::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(published_);
+  return parent.isValid() ? 0 : static_cast<int>(filtered_ ? shown_.size() : published_);
 }
 
 QVariant ListItems::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  const std::string_view item = items_.At(static_cast<std::size_t>(index.row()));
+  const std::string_view item = items_.At(entryOf(static_cast<std::size_t>(index.row())));
   return QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
 }
 

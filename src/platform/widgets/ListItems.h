@@ -4,8 +4,10 @@
 
 #include <QAbstractListModel>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/widgets/PackedTexts.h"
 
@@ -22,12 +24,23 @@ class ListItems : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   void Append(std::string_view item);
+  // Drops every entry (and the filter) at once, the view with them.
+  void Clear();
   // Hands the entries appended since the last Publish to the view.
   void Publish();
   bool HasUnpublished() const { return published_ < items_.Size(); }
 
-  // The entry's bytes as appended, published or not; "" outside the list.
+  // The entry's bytes as appended, published or not; "" outside the list. While a
+  // filter is on, `row` counts the rows shown.
   std::string Item(std::size_t row) const;
+  // Every entry published, filter or not.
+  std::size_t EntryCount() const { return published_; }
+  std::string Entry(std::size_t entry) const { return entry < published_ ? std::string(items_.At(entry)) : std::string(); }
+
+  // Shows only the published entries whose `keep` is set (one per entry); nullptr
+  // shows them all again. Entries published later are shown.
+  void Filter(const std::vector<char>* keep);
+  bool Filtered() const { return filtered_; }
   // The characters the entries not yet published are drawn with: each ASCII one once,
   // then the others' texts in full. A name that is not valid UTF-8 is drawn with
   // replacement characters, as Qt decodes it; a run of them is decoded per entry, as
@@ -41,8 +54,12 @@ class ListItems : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:
+  std::size_t entryOf(std::size_t row) const { return filtered_ ? shown_[row] : row; }
+
   PackedTexts items_;
   std::size_t published_ = 0;
+  bool filtered_ = false;
+  std::vector<std::uint32_t> shown_;  // the entries shown while filtered
 };
 
 }  // namespace forms

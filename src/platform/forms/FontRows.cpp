@@ -1,0 +1,187 @@
+#include "platform/forms/FontRows.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QUrl>
+#include <memory>
+
+#include "platform/fonts/FontPath.h"
+#include "platform/widgets/ControlWidgets.h"
+#include "platform/forms/OpenedFonts.h"
+
+namespace forms {
+namespace {
+
+// A name-table string on one line, cut where a tooltip would grow wider than the screen.
+QString oneLine(const String& text) {
+  QString line = QString::fromStdString(text).simplified();
+  constexpr qsizetype kWidest = 160;
+  if (line.size() > kWidest) line = line.left(kWidest - 1) + QChar(0x2026);
+  return line;
+}
+
+std::u32string drawnCharacters(const QString& text) {
+  std::u32string characters;
+  for (const char32_t c : text.toUcs4())
+    if (c >= 0x20 && c != 0x7F && !(c >= 0xD800 && c <= 0xDFFF) && characters.find(c) == std::u32string::npos)
+      characters.push_back(c);
+  return characters;
+}
+
+}  // namespace
+
+FontRows::FontRows(ListWidget& list, QWidget& entry, std::function<QString()> customText)
+    : QObject(&list), list_(list), entry_(&entry), customText_(std::move(customText)) {
+  list_.rowNotes = [this](int row) { return NotesOf(QString::fromStdString(list_.item(row))); };
+  list_.onContextMenu = [this](int row, QPoint at) { menu(row, at); };
+  connect(&list_, &ListWidget::refilled, this, [this] {
+    if (filtering_) runFilter();
+  });
+  entry.installEventFilter(this);
+}
+
+FontRows::~FontRows() {
+  if (worker_.joinable()) worker_.join();
+}
+
+QString FontRows::NotesOf(const QString& family) {
+  const String name = family.toStdString();
+  const std::vector<fonts::FamilyFace> faces = fonts::FacesOfFamily(name);
+  if (faces.empty()) return {};
+  QStringList lines;
+  if (!fonts::IsInstalled(name)) lines << QCoreApplication::translate("Quillory", "未安装（打开的字体文件）");
+  QStringList files, styles;
+  for (const fonts::FamilyFace& face : faces) {
+    const QString file = QString::fromStdString(face.file);
+    if (!files.contains(file)) files << file;
+    const QString style = QString::fromStdString(face.style);
+    if (!style.isEmpty() && !styles.contains(style)) styles << style;
+  }
+  constexpr qsizetype kFilesShown = 4;
+  for (qsizetype i = 0; i < files.size() && i < kFilesShown; ++i) lines << QCoreApplication::translate("Quillory", "文件：") + files[i];
+  if (files.size() > kFilesShown) lines << QCoreApplication::translate("Quillory", "另有 %1 个文件").arg(files.size() - kFilesShown);
+  if (!styles.isEmpty()) lines << QCoreApplication::translate("Quillory", "样式：") + styles.join(QStringLiteral("、"));
+  // The notes of the regular face, where the family has one: the others mostly repeat them.
+  const fonts::FamilyFace* described = &faces.front();
+  for (const fonts::FamilyFace& face : faces)
+    if (face.style == "Regular" || face.style == "Book") {
+      described = &face;
+      break;
+    }
+  const fonts::FaceNotes notes = fonts::NotesOf(described->file, described->index);
+  if (!notes.version.empty()) lines << QCoreApplication::translate("Quillory", "版本：") + oneLine(notes.version);
+  if (!notes.copyright.empty()) lines << QCoreApplication::translate("Quillory", "版权：") + oneLine(notes.copyright);
+  if (!notes.licence.empty()) lines << QCoreApplication::translate("Quillory", "许可：") + oneLine(notes.licence);
+  return lines.join(QLatin1Char('\n'));
+}
+
+void FontRows::menu(int row, QPoint at) {
+  const QString family = row >= 0 ? QString::fromStdString(list_.item(row)) : QString();
+  const std::vector<fonts::FamilyFace> faces =
+      family.isEmpty() ? std::vector<fonts::FamilyFace>() : fonts::FacesOfFamily(family.toStdString());
+  auto* menu = new QMenu(&list_);
+  menu->setObjectName(QStringLiteral("List1Menu"));
+  menu->setAccessibleName(QCoreApplication::translate("Quillory", "字体列表菜单"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+
+  QAction* copy = menu->addAction(QCoreApplication::translate("Quillory", "复制名称"));
+  copy->setObjectName(QStringLiteral("copyName"));
+  copy->setEnabled(!family.isEmpty());
+  connect(copy, &QAction::triggered, this, [family] { QGuiApplication::clipboard()->setText(family); });
+
+  QAction* folder = menu->addAction(QCoreApplication::translate("Quillory", "打开所在文件夹"));
+  folder->setObjectName(QStringLiteral("openFolder"));
+  folder->setEnabled(!faces.empty());
+  const QString file = faces.empty() ? QString() : QString::fromStdString(faces.front().file);
+  connect(folder, &QAction::triggered, this,
+          [file] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath())); });
+
+  menu->addSeparator();
+  QAction* only = menu->addAction(QCoreApplication::translate("Quillory", "只显示能显示自定义字符的字体"));
+  only->setObjectName(QStringLiteral("onlyCovering"));
+  only->setCheckable(true);
+  only->setChecked(filtering_);
+  connect(only, &QAction::toggled, this, &FontRows::setFiltering);
+
+  // Last, so that the entries above keep their places whether it is there or not.
+  if (!faces.empty() && !fonts::IsInstalled(family.toStdString())) {
+    menu->addSeparator();
+    QAction* install = menu->addAction(QCoreApplication::translate("Quillory", "安装"));
+    install->setObjectName(QStringLiteral("install"));
+    connect(install, &QAction::triggered, this, [this, family] { this->install(family); });
+  }
+  menu->popup(at);
+}
+
+void FontRows::install(const QString& family) {
+  String problem;
+  const std::vector<String> copies = fonts::InstallFamily(family.toStdString(), problem);
+  if (copies.empty()) {
+    ReportFontProblem(family.toStdString(), "cannot be installed: " + problem,
+                      QCoreApplication::translate("Quillory", "无法安装字体“%1”：%2").arg(family, QString::fromStdString(problem)));
+    return;
+  }
+  ReadInstalledFontsAgain();
+  emit installed(family);
+}
+
+void FontRows::setFiltering(bool on) {
+  if (on == filtering_) return;
+  filtering_ = on;
+  if (on) {
+    runFilter();
+    return;
+  }
+  ++generation_;  // a run still going is dropped
+  pending_ = false;
+  list_.filter(nullptr);
+  emit shownChanged();
+}
+
+void FontRows::runFilter() {
+  if (running_) {
+    pending_ = true;
+    return;
+  }
+  running_ = true;
+  pending_ = false;
+  filteredBy_ = customText_ ? customText_() : QString();
+  const ListItems& items = list_.items();
+  std::vector<String> families;
+  families.reserve(items.EntryCount());
+  for (std::size_t entry = 0; entry < items.EntryCount(); ++entry) families.push_back(items.Entry(entry));
+  if (worker_.joinable()) worker_.join();
+  const unsigned generation = ++generation_;
+  // The families' coverage is read beside the interface thread: the window keeps
+  // answering while 50 000 families are gone through.
+  worker_ = std::thread([this, generation, families = std::move(families), characters = drawnCharacters(filteredBy_),
+                         coverage = fonts::CoverageNow()] {
+    auto keep = std::make_shared<std::vector<char>>(coverage.Covering(families, characters));
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, keep] {
+          running_ = false;
+          if (generation == generation_ && filtering_) {
+            list_.filter(keep.get());
+            emit shownChanged();
+          }
+          if (filtering_ && pending_) runFilter();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+bool FontRows::eventFilter(QObject* watched, QEvent* event) {
+  // The entry repaints after every change of its text.
+  if (watched == entry_ && event->type() == QEvent::Paint && filtering_ && customText_ && customText_() != filteredBy_)
+    runFilter();
+  return false;
+}
+
+}  // namespace forms

@@ -1,0 +1,104 @@
+// The main window while the fonts change under it: the list follows and keeps the pick,
+// the entry and the preview; an opened family is picked; the count says what is shown.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListView>
+#include <QTest>
+
+#include "platform/widgets/ControlWidgets.h"
+#include "platform/forms/OpenedFonts.h"
+#include "support/Support.h"
+
+namespace {
+
+const std::vector<std::string> kBefore = {"Alpha", "Beta", "Gamma"};
+
+class FontsChange : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = ShowMainWindow(kBefore);
+    fonts = std::make_unique<FakeFonts>(kBefore);  // the screen's list stays the list's
+    list = static_cast<QListView*>(WidgetOf(window->List1));
+    window->List1.Click = [this] {
+      ++clicks;
+      window->List1_Click();
+    };
+  }
+  void pick(int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+  }
+
+  std::unique_ptr<Form1> window;
+  std::unique_ptr<FakeFonts> fonts;
+  QListView* list = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(FontsChange, TheListFollowsKeepingThePickTheEntryAndThePreview) {
+  struct Case {
+    std::vector<std::string> fonts;
+    forms::Long pickedIndex;  // of "Beta", -1 once it is gone
+  };
+  const Case cases[] = {
+      {{"Aardvark", "Alpha", "Beta", "Delta", "Gamma"}, 2},
+      {{"Beta"}, 0},
+      {{"Alpha", "Gamma"}, -1},  // gone: the preview keeps showing it
+      {{"Alpha", "Beta"}, -1},  // back, but no longer picked
+  };
+  pick(1);
+  window->Text1.SetText("typed");
+  const std::string caption = window->form.Caption();
+  const std::string preview = window->Text2.Text();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fonts.size());
+    FakeFonts changed(c.fonts);
+    forms::RaiseFontsChange();
+    QApplication::processEvents();
+    ASSERT_EQ(window->List1.ListCount(), static_cast<forms::Long>(c.fonts.size()));
+    for (std::size_t i = 0; i < c.fonts.size(); ++i) EXPECT_EQ(window->List1.List(static_cast<forms::Long>(i)), c.fonts[i]);
+    EXPECT_EQ(window->List1.ListIndex(), c.pickedIndex);
+    EXPECT_EQ(window->Label3.Caption(), "字体列表（共有" + std::to_string(c.fonts.size()) + "种字体）");
+    EXPECT_EQ(window->Text1.Text(), "typed");
+    EXPECT_EQ(window->Text2.Text(), preview);
+    EXPECT_EQ(window->Text2.FontName(), "Beta");
+    EXPECT_EQ(window->form.Caption(), caption);
+  }
+  EXPECT_EQ(clicks, 1);  // the user's one pick; refills raise none
+}
+
+TEST_F(FontsChange, AnOpenedFamilyIsPickedAsTheUserWould) {
+  window->Text1.SetText("");
+  for (const char* family : {"Gamma", "Alpha", "Alpha"}) {  // again: picked again
+    SCOPED_TRACE(family);
+    const int before = clicks;
+    window->form.FontOpened(family);
+    EXPECT_EQ(clicks, before + 1);
+    EXPECT_EQ(window->List1.List(window->List1.ListIndex()), family);
+    EXPECT_EQ(window->Text2.FontName(), family);
+    EXPECT_EQ(window->Text2.Text(), kSampleText);
+    EXPECT_EQ(window->form.Caption(), CaptionPrefix() + family);
+  }
+  window->form.FontOpened("Not Listed");
+  EXPECT_EQ(window->Text2.FontName(), "Alpha");
+}
+
+TEST_F(FontsChange, TheCountSaysHowManyOfHowManyWhileFiltered) {
+  auto* widget = static_cast<forms::ListWidget*>(list);
+  pick(2);
+  const std::vector<char> keep = {1, 0, 1};
+  widget->filter(&keep);
+  window->List1_ShownChange();
+  EXPECT_EQ(window->Label3.Caption(), "字体列表（显示2种，共有3种字体）");
+  EXPECT_EQ(window->List1.ListCount(), 2);
+  EXPECT_EQ(window->List1.List(window->List1.ListIndex()), "Gamma");  // the pick stays picked
+  const std::vector<char> all = {1, 1, 1};
+  widget->filter(&all);
+  window->List1_ShownChange();
+  EXPECT_EQ(window->Label3.Caption(), "字体列表（共有3种字体）");  // the design's words when all show
+  widget->filter(nullptr);
+  EXPECT_EQ(window->List1.ListCount(), 3);
+}
+
+}  // namespace
