@@ -56,7 +56,7 @@ void ReadKeptStart(benchmark::State& state) {
   const std::string file = folder.path().toStdString() + "/kept";
   forms::fonts::WriteSnapshot(file, kept);
   for (auto _ : state) {
-    auto read = forms::fonts::ReadSnapshot(file);
+    auto read = forms::fonts::ReadSnapshot(file, "bench");
     benchmark::DoNotOptimize(read && forms::fonts::IsCurrent(*read, "bench"));
   }
   state.counters["watched"] = static_cast<double>(kept.watched.size());

@@ -99,8 +99,8 @@ class ReadingGate {
 };
 
 // What the font path holds for the whole process, in one object destroyed after main():
-// a worker still waiting for the first paint is told to skip the fonts, and the process
-// ends once the reading and the writing have.
+// a worker still waiting for the first paint is told to skip the fonts, the process ends
+// once the reading and the writing have, and every face and configuration is let go.
 struct Process {
   ReadingGate gate;
   // The worker hands the state over as soon as Qt's fonts are set, then goes on sorting
@@ -108,8 +108,9 @@ struct Process {
   // start's worker reads the fonts then.
   std::future<std::unique_ptr<FontState>> prepared;
   std::future<void> reading;
-  // Lives for the whole process: Qt destroys the current fontconfig configuration at exit
-  // and may still draw until then.
+  // Lives until the process ends, after QApplication: Qt may draw until then. Qt lets go
+  // of the current fontconfig configuration as it ends, which drops the reference that
+  // making it current took, never the small set's own.
   FontState* state = nullptr;
 
   Process() = default;
@@ -119,6 +120,7 @@ struct Process {
     gate.open(ReadingGate::Then::Skip);
     if (reading.valid()) reading.wait();
     if (state) state->keeper->Wait();
+    delete state;
   }
 };
 Process process;
