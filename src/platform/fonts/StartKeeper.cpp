@@ -95,6 +95,10 @@ void TidyKeptFiles(const std::string& file) {
   if (slash == std::string::npos) return;
   const std::string folder = file.substr(0, slash);
   const std::string_view own = std::string_view(file).substr(slash + 1);
+  struct stat folderState{};
+  // Only a folder of the user's own: another's, in a shared cache folder, is theirs to tidy.
+  if (lstat(folder.c_str(), &folderState) != 0 || !S_ISDIR(folderState.st_mode) || folderState.st_uid != geteuid())
+    return;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   std::vector<std::pair<struct timespec, std::string>> others;
