@@ -13,10 +13,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::optional<forms::fonts::StartupSnapshot> read = forms::fonts::Parse(text);
+  const std::optional<fonts::StartupSnapshot> read = fonts::Parse(text);
   if (!read) return 0;
-  if (forms::fonts::Parse(forms::fonts::Serialize(*read)) != read) __builtin_trap();
-  if (forms::fonts::Parse(text, read->key + "x")) __builtin_trap();
+  if (fonts::Parse(fonts::Serialize(*read)) != read) __builtin_trap();
+  if (fonts::Parse(text, read->key + "x")) __builtin_trap();
   for (const std::string& face : read->faces)
     if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face.c_str()))) FcPatternDestroy(pattern);
   return 0;

@@ -1,6 +1,6 @@
 // Qt's own texts in simplified Chinese: the entry's context menu.
 
-#include "platform/forms/QtTranslations.h"
+#include "platform/desktop/QtTranslations.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "platform/forms/LineEntry.h"
+#include "platform/widgets/LineEntry.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 
 namespace {
 
-using forms::fonts::StartKeeper;
-using forms::fonts::StartupSnapshot;
+using fonts::StartKeeper;
+using fonts::StartupSnapshot;
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -72,7 +72,7 @@ TEST(StartKeeperDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) 
     SCOPED_TRACE(c.what);
     QTemporaryDir cache;
     const std::string file = cache.path().toStdString() + "/quillory/fonts-0123456789abcdef";
-    ASSERT_TRUE(forms::fonts::WriteSnapshot(file, answers()));
+    ASSERT_TRUE(fonts::WriteSnapshot(file, answers()));
     StartKeeper keeper(file, "key");
     std::vector<std::string> handedOver;
     ASSERT_TRUE(keeper.Restore([&](StartupSnapshot& kept) {
@@ -108,8 +108,8 @@ TEST(StartKeeperDecisions, AFileThatIsNotThisStartsIsNotRestored) {
     const std::string file = cache.path().toStdString() + "/fonts-0123456789abcdef";
     const std::string watched = cache.path().toStdString() + "/watched";
     StartupSnapshot kept = answers();
-    kept.watched = {{watched, forms::fonts::PathState(watched)}};
-    ASSERT_TRUE(forms::fonts::WriteSnapshot(file, kept));
+    kept.watched = {{watched, fonts::PathState(watched)}};
+    ASSERT_TRUE(fonts::WriteSnapshot(file, kept));
     if (c.watchedChanged) writeAll(watched, "now here");
     StartKeeper keeper(file, c.key);
     EXPECT_FALSE(keeper.Restore([&](StartupSnapshot&) { return c.taken; }));
@@ -138,7 +138,7 @@ TEST(StartKeeperDecisions, WhatTheFirstPaintKeeps) {
     SCOPED_TRACE(c.what);
     QTemporaryDir cache;
     const std::string file = cache.path().toStdString() + "/fonts-0123456789abcdef";
-    ASSERT_TRUE(forms::fonts::WriteSnapshot(file, answers()));
+    ASSERT_TRUE(fonts::WriteSnapshot(file, answers()));
     StartKeeper keeper(file, "key");
     ASSERT_TRUE(keeper.Restore([](StartupSnapshot&) { return true; }));
     if (c.neededFontsEarly) keeper.NeedFonts();
@@ -178,7 +178,7 @@ TEST(StartKeeperDecisions, LeftoversRemoved) {
   StartupSnapshot kept = answers();
   keeper.Keep(kept, nullptr);
   keeper.Wait();
-  EXPECT_EQ(forms::fonts::ReadSnapshot(own, "key"), kept);
+  EXPECT_EQ(fonts::ReadSnapshot(own, "key"), kept);
   struct Expected {
     std::string path;
     bool stays;
@@ -243,7 +243,7 @@ class ProbeStarts {
   struct stat st{};
   if (lstat(path.c_str(), &st) != 0) return ::testing::AssertionFailure() << "nothing at " << path;
   if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) return ::testing::AssertionFailure() << "not a file of ours";
-  const std::optional<StartupSnapshot> kept = forms::fonts::Parse(readAll(path));
+  const std::optional<StartupSnapshot> kept = fonts::Parse(readAll(path));
   if (!kept || kept->families.empty()) return ::testing::AssertionFailure() << "no whole kept file";
   return ::testing::AssertionSuccess();
 }
@@ -257,10 +257,10 @@ TEST(KeptStartFiles, HostileFilesGiveAPromptStartAndAreReplaced) {
   };
   auto rewritten = [](std::function<void(StartupSnapshot&)> change) {
     return [change](const std::string& file, const std::string&) {
-      std::optional<StartupSnapshot> kept = forms::fonts::Parse(readAll(file));
+      std::optional<StartupSnapshot> kept = fonts::Parse(readAll(file));
       ASSERT_TRUE(kept);
       change(*kept);
-      writeAll(file, forms::fonts::Serialize(*kept));
+      writeAll(file, fonts::Serialize(*kept));
     };
   };
   const Case cases[] = {
@@ -276,7 +276,7 @@ TEST(KeptStartFiles, HostileFilesGiveAPromptStartAndAreReplaced) {
        }},
       {"a file too large to be one",
        [](const std::string& file, const std::string&) {
-         ASSERT_EQ(truncate(file.c_str(), forms::fonts::kLargestSnapshot + 1), 0);
+         ASSERT_EQ(truncate(file.c_str(), fonts::kLargestSnapshot + 1), 0);
        }},
       {"a link to a large sparse file",
        [](const std::string& file, const std::string& elsewhere) {

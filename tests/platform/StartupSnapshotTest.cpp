@@ -23,8 +23,8 @@
 
 namespace {
 
-using forms::fonts::StartupSnapshot;
-using forms::fonts::WatchedPath;
+using fonts::StartupSnapshot;
+using fonts::WatchedPath;
 
 StartupSnapshot Sample() {
   StartupSnapshot s;
@@ -44,24 +44,24 @@ StartupSnapshot Sample() {
 
 TEST(StartupSnapshotTest, ReadsBackWhatItWrote) {
   const StartupSnapshot sample = Sample();
-  EXPECT_EQ(forms::fonts::Parse(forms::fonts::Serialize(sample)), sample);
-  EXPECT_EQ(forms::fonts::Parse(forms::fonts::Serialize(StartupSnapshot{})), StartupSnapshot{});
+  EXPECT_EQ(fonts::Parse(fonts::Serialize(sample)), sample);
+  EXPECT_EQ(fonts::Parse(fonts::Serialize(StartupSnapshot{})), StartupSnapshot{});
 }
 
 // A file cut short anywhere (a full disk, a crash without the rename) is no snapshot.
 TEST(StartupSnapshotTest, RefusesEveryCutOfAFile) {
-  const std::string text = forms::fonts::Serialize(Sample());
+  const std::string text = fonts::Serialize(Sample());
   for (std::size_t size = 0; size < text.size(); ++size)
-    ASSERT_FALSE(forms::fonts::Parse(std::string_view(text).substr(0, size))) << "cut at " << size;
+    ASSERT_FALSE(fonts::Parse(std::string_view(text).substr(0, size))) << "cut at " << size;
 }
 
 TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
-  const std::string good = forms::fonts::Serialize(Sample());
+  const std::string good = fonts::Serialize(Sample());
   const std::string header = "quillory-startup 1\n";
   auto withRules = [](const char* rules) {
     StartupSnapshot s;
     s.rules = rules;
-    return forms::fonts::Serialize(s);
+    return fonts::Serialize(s);
   };
   struct Case {
     const char* what;
@@ -85,25 +85,25 @@ TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
       {"rules that close the configuration", withRules("</fontconfig><fontconfig><dir/>")},
       {"rules with an entity", withRules("<!DOCTYPE x [<!ENTITY e \"y\">]><alias/>")},
   };
-  for (const Case& c : cases) EXPECT_FALSE(forms::fonts::Parse(c.text)) << c.what;
+  for (const Case& c : cases) EXPECT_FALSE(fonts::Parse(c.text)) << c.what;
   // A file for another key is read no further than its key.
-  EXPECT_TRUE(forms::fonts::Parse(good, Sample().key));
-  EXPECT_FALSE(forms::fonts::Parse(good, "another key"));
-  EXPECT_FALSE(forms::fonts::Parse(header + "key 5\nother\n\x7F", "key"));
+  EXPECT_TRUE(fonts::Parse(good, Sample().key));
+  EXPECT_FALSE(fonts::Parse(good, "another key"));
+  EXPECT_FALSE(fonts::Parse(header + "key 5\nother\n\x7F", "key"));
 }
 
 // What a start writes makes rules that are rendering rules; anything that reaches beyond
 // them, or is no whole XML, is not.
 TEST(StartupSnapshotTest, RenderingRulesAreOnlyAliasesAndEdits) {
-  EXPECT_TRUE(forms::fonts::AreRenderingRules(""));
-  EXPECT_TRUE(forms::fonts::AreRenderingRules(
+  EXPECT_TRUE(fonts::AreRenderingRules(""));
+  EXPECT_TRUE(fonts::AreRenderingRules(
       "<match target=\"pattern\"><test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>serif</string>"
       "</test><edit name=\"family\" mode=\"append_last\"><string>sans-serif</string></edit></match>"
       "<alias><family>serif</family><prefer><family>A &amp; B</family></prefer></alias>"
       "<match target=\"pattern\"><edit name=\"hintstyle\" mode=\"assign\"><int>1</int></edit></match>"));
   for (const char* rules : {"<selectfont><rejectfont><glob>*</glob></rejectfont></selectfont>", "<config/>",
                             "<alias>", "<?pi x?>", "<!-- a comment -->", "x</fontconfig>"})
-    EXPECT_FALSE(forms::fonts::AreRenderingRules(rules)) << rules;
+    EXPECT_FALSE(fonts::AreRenderingRules(rules)) << rules;
 }
 
 // File times tick with the kernel's coarse clock: a change in the same tick as the
@@ -133,16 +133,18 @@ TEST(StartupSnapshotTest, CurrentUntilAWatchedFolderChanges) {
   for (const Case& c : cases) {
     StartupSnapshot s;
     s.key = "k";
-    forms::fonts::WatchTree(top, s.watched);
-    s.watched.push_back({top + "/user.conf", forms::fonts::PathState(top + "/user.conf")});
-    ASSERT_TRUE(forms::fonts::IsCurrent(s, "k")) << c.what;
-    EXPECT_FALSE(forms::fonts::IsCurrent(s, "other key")) << c.what;
+    fonts::WatchTree(top, s.watched);
+    s.watched.push_back({top + "/user.conf", fonts::PathState(top + "/user.conf")});
+    EXPECT_TRUE(fonts::IsCurrent(s, "k")) << c.what;
+    EXPECT_FALSE(fonts::IsCurrent(s, "other key")) << c.what;
     std::size_t folders = 0;
     for (const WatchedPath& w : s.watched) folders += w.path.find("/.hidden") == std::string::npos;
     EXPECT_EQ(folders, s.watched.size()) << "fontconfig enters no folder whose name starts with a dot";
     NextTick();
-    ASSERT_EQ(std::system(c.change.c_str()), 0) << c.change;
-    EXPECT_FALSE(forms::fonts::IsCurrent(s, "k")) << c.what;
+    const int changed = std::system(c.change.c_str());
+    EXPECT_EQ(changed, 0) << c.change;
+    if (changed != 0) continue;
+    EXPECT_FALSE(fonts::IsCurrent(s, "k")) << c.what;
   }
 }
 
@@ -150,28 +152,28 @@ TEST(StartupSnapshotTest, FileIsTheUsersOnlyAndReplacedWhole) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const std::string file = root.path().toStdString() + "/no/cache/yet/quillory/fonts-1";
-  ASSERT_TRUE(forms::fonts::WriteSnapshot(file, Sample()));
+  ASSERT_TRUE(fonts::WriteSnapshot(file, Sample()));
   struct stat st{};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(stat((root.path().toStdString() + "/no/cache/yet/quillory").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(forms::fonts::ReadSnapshot(file, Sample().key), Sample());
+  EXPECT_EQ(fonts::ReadSnapshot(file, Sample().key), Sample());
 
   StartupSnapshot other;
   other.families = {"only"};
   other.key = Sample().key;
-  ASSERT_TRUE(forms::fonts::WriteSnapshot(file, other));
-  EXPECT_EQ(forms::fonts::ReadSnapshot(file, Sample().key), other);
-  EXPECT_FALSE(forms::fonts::ReadSnapshot(file, "another key"));
-  EXPECT_FALSE(forms::fonts::ReadSnapshot(file + "-missing", Sample().key));
+  ASSERT_TRUE(fonts::WriteSnapshot(file, other));
+  EXPECT_EQ(fonts::ReadSnapshot(file, Sample().key), other);
+  EXPECT_FALSE(fonts::ReadSnapshot(file, "another key"));
+  EXPECT_FALSE(fonts::ReadSnapshot(file + "-missing", Sample().key));
 
   // A FIFO where this process writes its new file (it would hold the write, and the exit,
   // for good) is replaced like anything else there.
   const std::string temporary = file + ".new-" + std::to_string(getpid());
   ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0);
-  ASSERT_TRUE(forms::fonts::WriteSnapshot(file, Sample()));
-  EXPECT_EQ(forms::fonts::ReadSnapshot(file, Sample().key), Sample());
+  ASSERT_TRUE(fonts::WriteSnapshot(file, Sample()));
+  EXPECT_EQ(fonts::ReadSnapshot(file, Sample().key), Sample());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(temporary)));
 
   // A rewrite that fails (here the file size limit, as a full disk would) leaves neither
@@ -182,7 +184,7 @@ TEST(StartupSnapshotTest, FileIsTheUsersOnlyAndReplacedWhole) {
   rlimit small = saved;
   small.rlim_cur = 64;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = forms::fonts::WriteSnapshot(file, Sample());
+  const bool written = fonts::WriteSnapshot(file, Sample());
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previous);
   EXPECT_FALSE(written);
@@ -190,18 +192,18 @@ TEST(StartupSnapshotTest, FileIsTheUsersOnlyAndReplacedWhole) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(temporary)));
 
   std::ofstream(root.path().toStdString() + "/plain") << "a file where a folder must go";
-  EXPECT_FALSE(forms::fonts::WriteSnapshot(root.path().toStdString() + "/plain/quillory/fonts-1", Sample()));
+  EXPECT_FALSE(fonts::WriteSnapshot(root.path().toStdString() + "/plain/quillory/fonts-1", Sample()));
 }
 
 TEST(StartupSnapshotTest, FileLivesInTheUsersCache) {
   const char* savedCache = std::getenv("XDG_CACHE_HOME");
   const std::string restore = savedCache ? savedCache : "";
   setenv("XDG_CACHE_HOME", "/somewhere/cache", 1);
-  const std::string a = forms::fonts::SnapshotFile("a"), b = forms::fonts::SnapshotFile("b");
+  const std::string a = fonts::SnapshotFile("a"), b = fonts::SnapshotFile("b");
   EXPECT_EQ(a.rfind("/somewhere/cache/quillory/fonts-", 0), 0u) << a;
   EXPECT_NE(a, b);
   setenv("XDG_CACHE_HOME", "relative", 1);  // not absolute: ignored, as the base directory spec says
-  EXPECT_EQ(forms::fonts::SnapshotFile("a").rfind(std::string(std::getenv("HOME")) + "/.cache/quillory/", 0), 0u);
+  EXPECT_EQ(fonts::SnapshotFile("a").rfind(std::string(std::getenv("HOME")) + "/.cache/quillory/", 0), 0u);
   if (savedCache) setenv("XDG_CACHE_HOME", restore.c_str(), 1);
   else unsetenv("XDG_CACHE_HOME");
 }
@@ -217,7 +219,8 @@ TEST(StartupSnapshotTest, FacesReadBackAsTheyWere) {
     ASSERT_TRUE(set && set->nfont > 0);
     for (int i = 0; i < set->nfont; ++i) {
       FcChar8* text = FcNameUnparse(set->fonts[i]);
-      ASSERT_TRUE(text);
+      EXPECT_TRUE(text);
+      if (!text) continue;
       FcPattern* back = FcNameParse(text);
       // Compared with a copy on the heap: FcPatternEqual misreads a face in a mapped cache.
       FcPattern* face = FcPatternDuplicate(set->fonts[i]);

@@ -1,6 +1,7 @@
 #include "support/Support.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QTest>
 #include <QWidget>
 
@@ -26,14 +27,20 @@ FakeFonts::FakeFonts(std::vector<std::string> families) {
 }
 FakeFonts::~FakeFonts() { forms::Screen::SetFontSource(nullptr); }
 
-UsingCatalog::UsingCatalog(std::shared_ptr<forms::fonts::FontCatalog> catalog) {
-  forms::fonts::UseCatalog(std::move(catalog));
+UsingCatalog::UsingCatalog(std::shared_ptr<fonts::FontCatalog> catalog) {
+  fonts::UseCatalog(std::move(catalog));
 }
-UsingCatalog::~UsingCatalog() { forms::fonts::UseCatalog(nullptr); }
+UsingCatalog::~UsingCatalog() { fonts::UseCatalog(nullptr); }
 
 QWidget* WindowOf(forms::Form& form) { return form.impl().widget(); }
 const QWidget* WindowOf(const forms::Form& form) { return form.impl().widget(); }
 QWidget* WidgetOf(const forms::Control& control) { return control.impl().widget; }
+
+void ClickRow(QListView& list, int row) {
+  const QModelIndex index = list.model()->index(row, 0);
+  list.scrollTo(index);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
+}
 
 std::string CaptionPrefix() {
   return "Quillory V" + forms::Str(forms::App::Major()) + "." + forms::Str(forms::App::Minor()) + "----->";

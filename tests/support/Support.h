@@ -8,9 +8,10 @@
 #include "main_window/Form1.h"
 #include "platform/forms/Screen.h"
 
+class QListView;
 class QWidget;
 
-namespace forms::fonts {
+namespace fonts {
 class FontCatalog;
 }
 
@@ -25,7 +26,7 @@ class FakeFonts {
 // picks and the cover for as long as it lives, however the test ends.
 class UsingCatalog {
  public:
-  explicit UsingCatalog(std::shared_ptr<forms::fonts::FontCatalog> catalog);
+  explicit UsingCatalog(std::shared_ptr<fonts::FontCatalog> catalog);
   ~UsingCatalog();
   UsingCatalog(const UsingCatalog&) = delete;
   UsingCatalog& operator=(const UsingCatalog&) = delete;
@@ -35,6 +36,9 @@ class UsingCatalog {
 QWidget* WindowOf(forms::Form& form);
 const QWidget* WindowOf(const forms::Form& form);
 QWidget* WidgetOf(const forms::Control& control);
+
+// Clicks a list's row as a user does: scrolled into view, then the left button on its middle.
+void ClickRow(QListView& list, int row);
 
 // What the main window's caption says before the picked family's name: the version
 // comes from the build.

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
-  forms::fonts::Prepare();
+  fonts::Prepare();
   QApplication app(argc, argv);
   MyBorder::RegisterType();
   return RUN_ALL_TESTS();

@@ -9,7 +9,7 @@
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontFileCopy.h"
 
-namespace forms::fonts {
+namespace fonts {
 namespace {
 
 // A face by its file and index, the same whichever pattern describes it.
@@ -168,4 +168,4 @@ void QtFontSet::publish() {
     }
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -13,7 +13,7 @@
 
 #include "platform/fonts/FontCatalog.h"
 
-namespace forms::fonts {
+namespace fonts {
 namespace {
 
 // Kept files of other surroundings (another language, another configuration file) that
@@ -131,4 +131,4 @@ void TidyKeptFiles(const std::string& file) {
   for (std::size_t i = kOthersKept; i < others.size(); ++i) unlink(others[i].second.c_str());
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -15,7 +15,7 @@
 
 #include "platform/fonts/StartupSnapshot.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 class FontCatalog;
 
@@ -76,4 +76,4 @@ class StartKeeper {
 // files kept for other surroundings beyond the few used last.
 void TidyKeptFiles(const std::string& file);
 
-}  // namespace forms::fonts
+}  // namespace fonts

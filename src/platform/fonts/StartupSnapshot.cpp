@@ -14,7 +14,7 @@
 #include <set>
 #include <utility>
 
-namespace forms::fonts {
+namespace fonts {
 namespace {
 
 constexpr std::string_view kHeader = "quillory-startup 1\n";
@@ -303,4 +303,4 @@ bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot) {
   return true;
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace forms::fonts {
+namespace fonts {
 
 // A file or folder as the file system last reported it; `state` is "missing" for none.
 struct WatchedPath {
@@ -76,4 +76,4 @@ inline constexpr long kLargestSnapshot = 32L << 20;
 // then removed too, as it no longer says what the fonts are.
 bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot);
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/PaintProbe.h"
+#include "platform/desktop/QtTranslations.h"
+#include "platform/desktop/StartupFailure.h"
 #include "platform/fonts/FontPath.h"
-#include "platform/forms/PaintProbe.h"
-#include "platform/forms/QtTranslations.h"
-#include "platform/forms/StartupFailure.h"
 
 namespace forms {
 namespace {

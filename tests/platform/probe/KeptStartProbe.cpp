@@ -37,15 +37,15 @@ int greyPixels(const QFont& font) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  forms::fonts::Prepare(forms::fonts::KeptStart::Use);
+  fonts::Prepare(fonts::KeptStart::Use);
   QApplication app(argc, argv);
-  forms::fonts::InstallForQt();
-  const std::vector<std::string> families = forms::fonts::InstalledFamilies();
+  fonts::InstallForQt();
+  const std::vector<std::string> families = fonts::InstalledFamilies();
   QFont font = QApplication::font();
   font.setPixelSize(24);
   const int grey = greyPixels(font);
-  forms::fonts::AfterFirstPaint();
+  fonts::AfterFirstPaint();
   std::printf("families %zu grey %d\n", families.size(), grey);
-  if (!families.empty()) greyPixels(forms::fonts::WithFamily(font, families.front()));
+  if (!families.empty()) greyPixels(fonts::WithFamily(font, families.front()));
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "platform/forms/StartupFailure.h"
+#include "platform/desktop/StartupFailure.h"
 
 namespace forms {
 namespace {

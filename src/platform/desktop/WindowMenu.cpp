@@ -1,4 +1,4 @@
-#include "platform/forms/WindowMenu.h"
+#include "platform/desktop/WindowMenu.h"
 
 #include <QAction>
 #include <QKeyEvent>
