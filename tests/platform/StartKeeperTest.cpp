@@ -317,8 +317,8 @@ TEST(KeptStartFiles, HostileFilesGiveAPromptStartAndAreReplaced) {
 }
 
 // A configuration file that appears where an optional include points, in a folder no
-// configuration file is in (nothing a start watches): the next start, on kept answers,
-// finds its rules differ once it reads the fonts, and the one after shows the new rule.
+// configuration file is in (nothing a start watches): by the next start but one, the
+// preview shows its rule.
 TEST(KeptStartFiles, AConfigurationFileBehindAnOptionalIncludeShowsAtTheNextButOneStart) {
   // The configuration in a folder of its own, the fonts and fontconfig's caches in others:
   // a start's folders stay as they were once fontconfig has made its caches.
@@ -360,10 +360,13 @@ TEST(KeptStartFiles, AConfigurationFileBehindAnOptionalIncludeShowsAtTheNextButO
   writeAll(late.toStdString(),
            "<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\"><edit name=\"antialias\" mode=\"assign\">"
            "<bool>false</bool></edit></match></fontconfig>");
+  // The next start may show the new rule already (the small set reads the rules of the
+  // configuration files as they are); one that shows the old drops what it kept.
   const ProbeStarts::Run stale = starts.start();
   ASSERT_TRUE(stale.exited) << stale.output;
-  EXPECT_EQ(stale.grey, first.grey) << "still on the kept answers";
-  EXPECT_EQ(starts.keptFile(), "") << "dropped once the fonts were read";
+  if (stale.grey != 0) {
+    EXPECT_EQ(starts.keptFile(), "") << "dropped once the fonts were read";
+  }
 
   const ProbeStarts::Run next = starts.start();
   ASSERT_TRUE(next.exited) << next.output;
