@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Quillory's one entry point: installs what is missing, builds, then runs the tool
 # (`./dev.sh run`) or every test (`./dev.sh test`), the unit tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer (`./dev.sh sanitize`), or the benchmark (`./dev.sh bench`),
-# or makes the .deb (`./dev.sh deb`). QUILLORY_WERROR=ON turns warnings into errors (CI
+# and UndefinedBehaviorSanitizer (`./dev.sh sanitize`), the kept file's reader under
+# libFuzzer (`./dev.sh fuzz [seconds]`), or the benchmark (`./dev.sh bench`), or makes the
+# .deb (`./dev.sh deb`). QUILLORY_WERROR=ON turns warnings into errors (CI
 # sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,6 +15,7 @@ test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fon
                weston desktop-file-utils appstream groff-base dpkg-dev python3-pyatspi at-spi2-core
                dbus-daemon xclip fonts-noto-cjk fonts-wqy-zenhei)
 bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool xclip)
+fuzz_packages=(clang-14 libclang-rt-14-dev python3)
 
 install_missing() {
   local missing=()
@@ -63,6 +65,19 @@ case "${1:-}" in
     sanitizer_environment
     cd build-asan && ctest --output-on-failure -j"$(nproc)" -L unit
     ;;
+  fuzz)
+    install_missing "${packages[@]}" "${fuzz_packages[@]}"
+    # Only the fuzz target, with clang, in a folder of its own; a bounded run (five
+    # minutes unless told), from a small kept file and whatever earlier runs found.
+    cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+      -DQUILLORY_TESTS=OFF -DQUILLORY_FUZZ=ON -DQUILLORY_WERROR="${QUILLORY_WERROR:-OFF}" >/dev/null
+    cmake --build build-fuzz -j"$(nproc)" --target kept_file_fuzz
+    python3 tests/fuzz/seed.py build-fuzz/seeds
+    mkdir -p build-fuzz/corpus
+    sanitizer_environment
+    ./build-fuzz/kept_file_fuzz -max_total_time="${2:-300}" -timeout=10 -rss_limit_mb=2048 \
+      build-fuzz/corpus build-fuzz/seeds
+    ;;
   bench)
     install_missing "${packages[@]}" "${bench_packages[@]}"
     build -DQUILLORY_BENCH=ON
@@ -74,7 +89,7 @@ case "${1:-}" in
     cd build && cpack -G DEB
     ;;
   *)
-    echo "usage: ./dev.sh run | test | sanitize | bench [--large] | deb" >&2
+    echo "usage: ./dev.sh run | test | sanitize | fuzz [seconds] | bench [--large] | deb" >&2
     exit 2
     ;;
 esac

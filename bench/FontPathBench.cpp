@@ -57,7 +57,7 @@ void ReadKeptStart(benchmark::State& state) {
   const std::string file = folder.path().toStdString() + "/kept";
   fonts::WriteSnapshot(file, kept);
   for (auto _ : state) {
-    auto read = fonts::ReadSnapshot(file);
+    auto read = fonts::ReadSnapshot(file, "bench");
     benchmark::DoNotOptimize(read && fonts::IsCurrent(*read, "bench"));
   }
   state.counters["watched"] = static_cast<double>(kept.watched.size());

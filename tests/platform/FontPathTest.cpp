@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTextLayout>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "FontFixture.h"
 #include "platform/fonts/FontCatalog.h"
@@ -182,16 +184,14 @@ TEST(FontCatalogFaces, FoundByAnyName) {
 class FixtureFonts : public testing::Test {
  protected:
   void SetUp() override {
-    catalog = FontFixture::Get().Catalog();
     ASSERT_TRUE(catalog);
-    fonts::UseCatalog(catalog);
     base.setPointSizeF(26.25);
   }
-  void TearDown() override { fonts::UseCatalog(nullptr); }
 
   static QStringList qtFamilies() { return QFontDatabase::families(); }
 
-  std::shared_ptr<FontCatalog> catalog;
+  std::shared_ptr<FontCatalog> catalog = FontFixture::Get().Catalog();
+  UsingCatalog using_{catalog};
   QFont base;
 };
 
@@ -306,13 +306,14 @@ TEST_F(FixtureFonts, ACharacterThatNoFaceHasGivesQtNothingNew) {
   EXPECT_FALSE(fonts::Cover(none));
   EXPECT_EQ(qtFamilies(), before);
   // The same check sees a face that joins: beside those, a character beyond U+FFFF that
-  // one fixture face has brings that face, and only it (unless a test before in this
-  // process brought it).
-  if (before.contains(QString::fromUtf8(FontFixture::kAstral))) return;
-  EXPECT_TRUE(fonts::Cover(none + QString::fromUtf8(FontFixture::kAstralText)));
+  // one fixture face has brings that face, and only it. Faces that cover stay for the
+  // process: a test before in the same process may have brought it already.
+  const bool had = before.contains(QString::fromUtf8(FontFixture::kAstral));
+  EXPECT_EQ(fonts::Cover(none + QString::fromUtf8(FontFixture::kAstralText)), !had);
   const QStringList after = qtFamilies();
-  EXPECT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(after.size(), before.size() + (had ? 0 : 1));
   EXPECT_TRUE(after.contains(QString::fromUtf8(FontFixture::kAstral)));
+  EXPECT_FALSE(fonts::Cover(QString::fromUtf8(FontFixture::kAstralText))) << "covered once";
 }
 
 TEST_F(FixtureFonts, FamilyNamesInEveryScriptShowInTheListWithoutBoxes) {
@@ -391,7 +392,7 @@ bool pick(Form1& window, const std::string& name) {
 TEST(HostileNames, EachPickDrawsItsOwnFaces) {
   const auto catalog = FontFixture::Hostile().Catalog();
   ASSERT_TRUE(catalog);
-  fonts::UseCatalog(catalog);
+  UsingCatalog using_(catalog);
   struct Case {
     std::string name;  // as listed
     const char* twin;  // a plainly named family with the same glyphs
@@ -426,13 +427,12 @@ TEST(HostileNames, EachPickDrawsItsOwnFaces) {
     ASSERT_TRUE(pick(*window, c.other));
     EXPECT_NE(own, pixels(preview->font())) << "not as " << c.other;
   }
-  window.reset();
-  fonts::UseCatalog(nullptr);
 }
 
-// A face's file is cut short while the family is shown (a new version copied over it):
-// the preview goes on drawing the faces as they were when picked, and a pick of the
-// family again reads the file as it is then.
+// A face's file is cut short while the family is shown (a new version copied over it),
+// whoever owns it (root too: `sudo cp` truncates the old file first): the preview goes
+// on drawing the faces as they were when picked, and a pick of the family again reads the
+// file as it is then.
 TEST(ChangedFontFile, CutShortWhileShown) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -447,21 +447,31 @@ TEST(ChangedFontFile, CutShortWhileShown) {
   conf.close();
   const auto catalog = fonts::FontCatalog::LoadFile(conf.fileName().toStdString());
   ASSERT_TRUE(catalog);
-  fonts::UseCatalog(std::shared_ptr<FontCatalog>(catalog.get(), [](FontCatalog*) {}));
+  UsingCatalog using_(std::shared_ptr<FontCatalog>(catalog.get(), [](FontCatalog*) {}));
 
   auto window = ShowMainWindow(catalog->Families());
   auto* entry = static_cast<forms::LineEntry*>(WidgetOf(window->Text1));
   auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
   struct Case {
     const char* what;
+    uid_t owner;
+    mode_t mode;
     qint64 size;
   };
-  for (const Case& c : {Case{"cut to half", QFileInfo(source).size() / 2}, Case{"emptied", 0}}) {
+  const qint64 half = QFileInfo(source).size() / 2;
+  const Case cases[] = {
+      {"root's, writable by root alone, cut to half", 0, 0644, half},
+      {"root's, writable by root alone, emptied", 0, 0644, 0},
+      {"another user's, cut to half", 4242, 0644, half},
+      {"root's, writable by all, emptied", 0, 0666, 0},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (geteuid() != 0 && c.owner != geteuid()) continue;  // only root gives a file away
     QFile::remove(file);
     ASSERT_TRUE(QFile::copy(source, file));
-    // A user's font (the tests may run as root, whose own fonts are not copied).
-    QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteGroup | QFile::WriteOther);
+    ASSERT_EQ(chown(file.toLocal8Bit().constData(), c.owner, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(chmod(file.toLocal8Bit().constData(), c.mode), 0);
     ASSERT_TRUE(pick(*window, FontFixture::kZeta));
     entry->setText(QStringLiteral("ab"));
     QTest::keyClick(entry, Qt::Key_Return);
@@ -486,8 +496,6 @@ TEST(ChangedFontFile, CutShortWhileShown) {
     EXPECT_EQ(again.boxes, 0);
     EXPECT_FALSE(again.families.contains(QString::fromUtf8(FontFixture::kZeta))) << "a broken file: the fallback";
   }
-  window.reset();
-  fonts::UseCatalog(nullptr);
 }
 
 // --- the design font (installed fonts) ------------------------------------------------

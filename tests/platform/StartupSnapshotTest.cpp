@@ -5,7 +5,12 @@
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <csignal>
 
 #include <QTemporaryDir>
 #include <chrono>
@@ -53,6 +58,11 @@ TEST(StartupSnapshotTest, RefusesEveryCutOfAFile) {
 TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
   const std::string good = fonts::Serialize(Sample());
   const std::string header = "quillory-startup 1\n";
+  auto withRules = [](const char* rules) {
+    StartupSnapshot s;
+    s.rules = rules;
+    return fonts::Serialize(s);
+  };
   struct Case {
     const char* what;
     std::string text;
@@ -68,8 +78,32 @@ TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
       {"a character beyond Unicode", header + "char 7\n1114112\nend 0\n\n"},
       {"a count that is no number", header + "families 2\nxy\nend 0\n\n"},
       {"garbage", "\x7F" "ELF\x02\x01"},
+      {"rules cut short", withRules("<match>")},
+      {"rules with a folder", withRules("<dir>/usr</dir>")},
+      {"rules with an include", withRules("<include>/etc/fonts</include>")},
+      {"rules with a cache folder", withRules("<cachedir>/x</cachedir>")},
+      {"rules that close the configuration", withRules("</fontconfig><fontconfig><dir/>")},
+      {"rules with an entity", withRules("<!DOCTYPE x [<!ENTITY e \"y\">]><alias/>")},
   };
   for (const Case& c : cases) EXPECT_FALSE(fonts::Parse(c.text)) << c.what;
+  // A file for another key is read no further than its key.
+  EXPECT_TRUE(fonts::Parse(good, Sample().key));
+  EXPECT_FALSE(fonts::Parse(good, "another key"));
+  EXPECT_FALSE(fonts::Parse(header + "key 5\nother\n\x7F", "key"));
+}
+
+// What a start writes makes rules that are rendering rules; anything that reaches beyond
+// them, or is no whole XML, is not.
+TEST(StartupSnapshotTest, RenderingRulesAreOnlyAliasesAndEdits) {
+  EXPECT_TRUE(fonts::AreRenderingRules(""));
+  EXPECT_TRUE(fonts::AreRenderingRules(
+      "<match target=\"pattern\"><test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>serif</string>"
+      "</test><edit name=\"family\" mode=\"append_last\"><string>sans-serif</string></edit></match>"
+      "<alias><family>serif</family><prefer><family>A &amp; B</family></prefer></alias>"
+      "<match target=\"pattern\"><edit name=\"hintstyle\" mode=\"assign\"><int>1</int></edit></match>"));
+  for (const char* rules : {"<selectfont><rejectfont><glob>*</glob></rejectfont></selectfont>", "<config/>",
+                            "<alias>", "<?pi x?>", "<!-- a comment -->", "x</fontconfig>"})
+    EXPECT_FALSE(fonts::AreRenderingRules(rules)) << rules;
 }
 
 // File times tick with the kernel's coarse clock: a change in the same tick as the
@@ -124,13 +158,38 @@ TEST(StartupSnapshotTest, FileIsTheUsersOnlyAndReplacedWhole) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(stat((root.path().toStdString() + "/no/cache/yet/quillory").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(fonts::ReadSnapshot(file), Sample());
+  EXPECT_EQ(fonts::ReadSnapshot(file, Sample().key), Sample());
 
   StartupSnapshot other;
   other.families = {"only"};
+  other.key = Sample().key;
   ASSERT_TRUE(fonts::WriteSnapshot(file, other));
-  EXPECT_EQ(fonts::ReadSnapshot(file), other);
-  EXPECT_FALSE(fonts::ReadSnapshot(file + "-missing"));
+  EXPECT_EQ(fonts::ReadSnapshot(file, Sample().key), other);
+  EXPECT_FALSE(fonts::ReadSnapshot(file, "another key"));
+  EXPECT_FALSE(fonts::ReadSnapshot(file + "-missing", Sample().key));
+
+  // A FIFO where this process writes its new file (it would hold the write, and the exit,
+  // for good) is replaced like anything else there.
+  const std::string temporary = file + ".new-" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0);
+  ASSERT_TRUE(fonts::WriteSnapshot(file, Sample()));
+  EXPECT_EQ(fonts::ReadSnapshot(file, Sample().key), Sample());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(temporary)));
+
+  // A rewrite that fails (here the file size limit, as a full disk would) leaves neither
+  // the new file nor the old one, which says what the fonts were before.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = fonts::WriteSnapshot(file, Sample());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(temporary)));
 
   std::ofstream(root.path().toStdString() + "/plain") << "a file where a folder must go";
   EXPECT_FALSE(fonts::WriteSnapshot(root.path().toStdString() + "/plain/quillory/fonts-1", Sample()));

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "platform/fonts/FontPath.h"
 #include "platform/forms/App.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/FormImpl.h"
@@ -25,6 +26,11 @@ FakeFonts::FakeFonts(std::vector<std::string> families) {
   forms::Screen::SetFontSource(std::make_shared<ListSource>(std::move(families)));
 }
 FakeFonts::~FakeFonts() { forms::Screen::SetFontSource(nullptr); }
+
+UsingCatalog::UsingCatalog(std::shared_ptr<fonts::FontCatalog> catalog) {
+  fonts::UseCatalog(std::move(catalog));
+}
+UsingCatalog::~UsingCatalog() { fonts::UseCatalog(nullptr); }
 
 QWidget* WindowOf(forms::Form& form) { return form.impl().widget(); }
 const QWidget* WindowOf(const forms::Form& form) { return form.impl().widget(); }

@@ -11,11 +11,25 @@
 class QListView;
 class QWidget;
 
+namespace fonts {
+class FontCatalog;
+}
+
 // Puts a known list in place of the installed fonts for as long as it lives.
 class FakeFonts {
  public:
   explicit FakeFonts(std::vector<std::string> families);
   ~FakeFonts();
+};
+
+// Puts a catalog of the test's own in place of the installed fonts for the list, the
+// picks and the cover for as long as it lives, however the test ends.
+class UsingCatalog {
+ public:
+  explicit UsingCatalog(std::shared_ptr<fonts::FontCatalog> catalog);
+  ~UsingCatalog();
+  UsingCatalog(const UsingCatalog&) = delete;
+  UsingCatalog& operator=(const UsingCatalog&) = delete;
 };
 
 // The form's top-level widget, and the widget that stands for a control.

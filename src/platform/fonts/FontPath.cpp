@@ -13,9 +13,9 @@
 #include <optional>
 #include <set>
 #include <bitset>
+#include <cstring>
 #include <limits>
 #include <string_view>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -23,6 +23,7 @@
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontFiles.h"
 #include "platform/fonts/QtFontSet.h"
+#include "platform/fonts/StartKeeper.h"
 #include "platform/fonts/StartupSnapshot.h"
 
 namespace fonts {
@@ -48,6 +49,10 @@ constexpr std::u32string_view kStartProbe = U"aA0的一是不了人我在有他�
 
 enum class QtSees { SmallSet, FullConfiguration };
 
+// Where the installed catalog is: here, or still to be read by the worker after the
+// handover (a kept start's, once the first window has been painted).
+enum class CatalogRead { Here, OnWorker };
+
 // What the font path knows for the whole process: the catalogs, the set Qt reads and
 // what the cover has learnt.
 struct FontState {
@@ -71,17 +76,11 @@ struct FontState {
   String rules;                          // the small set's
   std::vector<String> absent;            // design families that no installed face carries
 
-  // A start from a kept snapshot reads the installed catalog on the worker after the
-  // handover: until complete() has joined the worker, `installed`, `catalog`,
+  // OnWorker: until complete() has joined the worker, `installed`, `catalog`,
   // `match` and `watched` are the worker's.
-  bool catalogPending = false;
-  bool keptUsed = false;
-  bool keptShort = false;  // something had to wait for the catalog all the same
-  bool captured = false;   // AfterFirstPaint has run
+  CatalogRead catalogRead = CatalogRead::Here;
+  std::unique_ptr<StartKeeper> keeper = std::make_unique<StartKeeper>();
   std::vector<String> keptList;  // handed out once
-  std::uint64_t keptListHash = 0;
-  String snapshotKey;
-  String snapshotFile;
   std::vector<WatchedPath> watched;  // taken before the fonts were read
 
   FontFiles opened;  // files opened by name, installed or not
@@ -118,34 +117,32 @@ class ReadingGate {
   std::optional<Then> then_;
 };
 
-ReadingGate& readingGate() {
-  static ReadingGate gate;
-  return gate;
-}
+// What the font path holds for the whole process, in one object destroyed after main():
+// a worker still waiting for the first paint is told to skip the fonts, the process ends
+// once the reading and the writing have, and every face and configuration is let go.
+struct Process {
+  ReadingGate gate;
+  // The worker hands the state over as soon as Qt's fonts are set, then goes on sorting
+  // the list (which the window needs only later) and releasing the caches' pages; a kept
+  // start's worker reads the fonts then.
+  std::future<std::unique_ptr<FontState>> prepared;
+  std::future<void> reading;
+  // Lives until the process ends, after QApplication: Qt may draw until then. Qt lets go
+  // of the current fontconfig configuration as it ends, which drops the reference that
+  // making it current took, never the small set's own.
+  FontState* state = nullptr;
 
-std::thread& worker() {
-  // A process that ends before it asked for the list still lets the worker finish.
-  static struct Joined {
-    std::thread thread;
-    ~Joined() {
-      readingGate().open(ReadingGate::Then::Skip);
-      if (thread.joinable()) thread.join();
-    }
-  } worker;
-  return worker.thread;
-}
-// The worker hands the state over as soon as Qt's fonts are set, then goes on sorting the
-// list (which the window needs only later) and releasing the caches' pages.
-std::future<std::unique_ptr<FontState>>& prepared() {
-  static std::future<std::unique_ptr<FontState>> result;
-  return result;
-}
-// Lives for the whole process: Qt destroys the current fontconfig configuration at exit
-// and may still draw until then.
-FontState*& state() {
-  static FontState* current = nullptr;
-  return current;
-}
+  Process() = default;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() {
+    gate.open(ReadingGate::Then::Skip);
+    if (reading.valid()) reading.wait();
+    if (state) state->keeper->Wait();
+    delete state;
+  }
+};
+Process process;
 
 QString fileOf(FcPattern* face) {
   FcChar8* file = nullptr;
@@ -358,7 +355,7 @@ std::vector<WatchedPath> watchedBy(FcConfig* config) {
 
 // The small set and the list as the kept start had them; false where a face cannot be
 // read back, and the start reads the fonts instead.
-bool restore(FontState& s, StartupSnapshot kept) {
+bool restore(FontState& s, StartupSnapshot& kept) {
   std::vector<FcPattern*> faces;
   auto release = [&] {
     for (FcPattern* face : faces) FcPatternDestroy(face);
@@ -374,15 +371,13 @@ bool restore(FontState& s, StartupSnapshot kept) {
   s.qtSet = std::make_unique<QtFontSet>(kept.rules);
   s.qtSet->Add(faces, QtFontSet::Lifetime::Kept);
   release();
-  s.rules = std::move(kept.rules);
-  s.songFamily = std::move(kept.songFamily);
+  s.rules = kept.rules;
+  s.songFamily = kept.songFamily;
   s.refreshFile = QString::fromStdString(kept.refreshFile);
-  s.absent = std::move(kept.absent);
+  s.absent = kept.absent;
   s.uncovered.insert(kept.uncovered.begin(), kept.uncovered.end());
   s.keptList = std::move(kept.families);
-  s.keptListHash = ListHash(s.keptList);
-  s.catalogPending = true;
-  s.keptUsed = true;
+  s.catalogRead = CatalogRead::OnWorker;
   return true;
 }
 
@@ -399,43 +394,114 @@ void readCatalog(FontState& s) {
   if (s.catalog) s.match = std::make_unique<DesktopMatch>(s.catalog->Config());
 }
 
+// What a start answers from the installed catalog: the Song face, the rules and faces of
+// the small set, the file Qt is refreshed with.
+void chooseAnswers(FontState& s) {
+  const std::vector<String> base = chooseBase(s);
+  s.qtSet = std::make_unique<QtFontSet>(s.rules);
+  qint64 smallest = std::numeric_limits<qint64>::max();
+  for (const String& family : base) {
+    const auto faces = s.catalog->FacesOf(family);
+    s.qtSet->Add(faces, QtFontSet::Lifetime::Kept);
+    for (FcPattern* face : faces) {
+      const QString file = fileOf(face);
+      const qint64 size = QFileInfo(file).size();
+      if (!file.isEmpty() && size > 0 && size < smallest) {
+        smallest = size;
+        s.refreshFile = file;
+      }
+    }
+  }
+}
+
+void chooseSong(FontState& s) {
+  if (s.match->RulesName(kDesignSong)) return;
+  for (const char* candidate : kSongSubstitutes)
+    if (!s.catalog->FacesOf(candidate).empty()) {
+      s.songFamily = candidate;
+      break;
+    }
+}
+
+String faceText(FcPattern* face) {
+  FcChar8* text = FcNameUnparse(face);
+  if (!text) return {};
+  String out = reinterpret_cast<const char*>(text);
+  FcStrFree(text);
+  return out;
+}
+
+// The installed face that `keptText` was written from (the same file and index, found by
+// its first family name) as it is now, written the same way; "" when there is none.
+String faceNow(const FontCatalog& catalog, const String& keptText) {
+  FcPattern* kept = FcNameParse(reinterpret_cast<const FcChar8*>(keptText.c_str()));
+  if (!kept) return {};
+  FcChar8 *file = nullptr, *keptFile = nullptr;
+  int index = 0, keptIndex = 0;
+  String now;
+  FcPatternGetString(kept, FC_FILE, 0, &keptFile);
+  FcPatternGetInteger(kept, FC_INDEX, 0, &keptIndex);
+  for (FcPattern* face : catalog.FacesOf(ListedFamily(kept))) {
+    if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch || !keptFile ||
+        std::strcmp(reinterpret_cast<const char*>(file), reinterpret_cast<const char*>(keptFile)) != 0)
+      continue;
+    FcPatternGetInteger(face, FC_INDEX, 0, &index);
+    if (index != keptIndex) continue;
+    // A face that covers a script for Qt is given with a language of that script (see
+    // languageQtNeeds): the kept one's languages stand.
+    FcPattern* given = FcPatternDuplicate(face);
+    FcLangSet* languages = nullptr;
+    if (FcPatternGetLangSet(kept, FC_LANG, 0, &languages) == FcResultMatch) {
+      FcPatternDel(given, FC_LANG);
+      FcPatternAddLangSet(given, FC_LANG, languages);
+    }
+    now = faceText(given);
+    FcPatternDestroy(given);
+    break;
+  }
+  FcPatternDestroy(kept);
+  return now;
+}
+
+// What the installed fonts say now for each answer a kept start used (`used`): the
+// answers a start would choose afresh, each face it was given as it is now, the families
+// it found no face of and the characters it found none for that still have none.
+StartupSnapshot answersNow(const FontState& s, const StartupSnapshot& used) {
+  FontState fresh;
+  fresh.installed = s.installed;
+  useCatalog(fresh, fresh.installed);
+  chooseSong(fresh);
+  chooseAnswers(fresh);
+  StartupSnapshot now;
+  now.rules = fresh.rules;
+  now.songFamily = fresh.songFamily;
+  now.refreshFile = fresh.refreshFile.toStdString();
+  const std::vector<FcPattern*>& base = fresh.qtSet->KeptFaces();
+  for (std::size_t i = 0; i < std::max(base.size(), used.faces.size()); ++i)
+    now.faces.push_back(i < base.size() ? faceText(base[i]) : faceNow(*s.installed, used.faces[i]));
+  for (const String& family : used.absent)
+    if (s.installed->FacesOf(family).empty()) now.absent.push_back(family);
+  const std::vector<FcPattern*> faces = s.installed->FacesWith(used.uncovered, {});
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    if (!faces[i]) now.uncovered.push_back(used.uncovered[i]);
+  return now;
+}
+
 std::unique_ptr<FontState> build(QtSees sees, KeptStart use = KeptStart::Ignore) {
   auto s = std::make_unique<FontState>();
   if (sees == QtSees::SmallSet && use == KeptStart::Use) {
-    s->snapshotKey = startupKey();
-    s->snapshotFile = SnapshotFile(s->snapshotKey);
-    std::optional<StartupSnapshot> kept = s->snapshotFile.empty() ? std::nullopt : ReadSnapshot(s->snapshotFile);
-    if (kept && IsCurrent(*kept, s->snapshotKey) && restore(*s, std::move(*kept))) return s;
+    const String key = startupKey();
+    s->keeper = std::make_unique<StartKeeper>(SnapshotFile(key), key);
+    if (s->keeper->Restore([&](StartupSnapshot& kept) { return restore(*s, kept); })) return s;
     s->installed = loadWatching(*s);
   } else {
     s->installed = FontCatalog::LoadDefault();
   }
   if (!s->installed) return s;  // Qt falls back to its own reading of fontconfig
   useCatalog(*s, s->installed);
-  if (!s->match->RulesName(kDesignSong))
-    for (const char* candidate : kSongSubstitutes)
-      if (!s->catalog->FacesOf(candidate).empty()) {
-        s->songFamily = candidate;
-        break;
-      }
+  chooseSong(*s);
   if (sees == QtSees::FullConfiguration) return s;
-
-  const std::vector<String> base = chooseBase(*s);
-  s->qtSet = std::make_unique<QtFontSet>(s->rules);
-  qint64 smallest = std::numeric_limits<qint64>::max();
-  for (const String& family : base) {
-    const auto faces = s->catalog->FacesOf(family);
-    s->qtSet->Add(faces, QtFontSet::Lifetime::Kept);
-    for (FcPattern* face : faces) {
-      const QString file = fileOf(face);
-      const qint64 size = QFileInfo(file).size();
-      if (!file.isEmpty() && size > 0 && size < smallest) {
-        smallest = size;
-        s->refreshFile = file;
-      }
-    }
-  }
-
+  chooseAnswers(*s);
   return s;
 }
 
@@ -461,20 +527,21 @@ std::vector<char32_t> nameCharacters(const FontCatalog& catalog) {
 }
 
 // What start-up needs only once the window is built; `s` belongs to the interface thread
-// by now, except for the field written here, which it reads only after the worker ends.
+// by now, except for the fields written here, which it reads only after the worker ends.
 void finish(FontState& s) {
-  if (s.catalogPending) {
-    if (readingGate().wait() == ReadingGate::Then::Skip) return;
+  const bool kept = s.catalogRead == CatalogRead::OnWorker;
+  if (kept) {
+    if (process.gate.wait() == ReadingGate::Then::Skip) return;
     readCatalog(s);
   }
   const FontCatalog* catalog = s.installed.get();
   if (!catalog) return;
   const std::vector<String>& families = catalog->Families();
-  if (s.catalogPending) {
-    // The watched files say when fonts change, as fontconfig's own caches do; a list
-    // that differs all the same (a font changed while the last start read them) is not
-    // kept for the next start.
-    if (ListHash(families) != s.keptListHash) unlink(s.snapshotFile.c_str());
+  if (kept) {
+    // The watched files say when fonts change, as fontconfig's own caches do; anything
+    // they miss (a font changed while the last start read them, a configuration file
+    // behind an optional include in a folder of its own) shows as an answer that differs.
+    s.keeper->Check(answersNow(s, s.keeper->Used()), families);
   } else if (s.qtSet) {
     s.listCharacters = nameCharacters(*catalog);
   }
@@ -483,23 +550,23 @@ void finish(FontState& s) {
 
 // Runs once QApplication exists, before anything asks Qt for a font.
 void takePrepared() {
-  if (state() || !prepared().valid()) return;
-  state() = prepared().get().release();
-  if (state()->qtSet) state()->qtSet->MakeCurrent();
+  if (process.state || !process.prepared.valid()) return;
+  process.state = process.prepared.get().release();
+  if (process.state->qtSet) process.state->qtSet->MakeCurrent();
 }
 
 FontState& ensure() {
-  if (state()) return *state();
-  if (prepared().valid()) {
+  if (process.state) return *process.state;
+  if (process.prepared.valid()) {
     takePrepared();
-    return *state();
+    return *process.state;
   }
   // Prepare was not called: once Qt has started it may have read the full configuration
   // already, and must keep it.
-  state() = build(QCoreApplication::instance() ? QtSees::FullConfiguration : QtSees::SmallSet).release();
-  if (state()->qtSet) state()->qtSet->MakeCurrent();
-  finish(*state());
-  return *state();
+  process.state = build(QCoreApplication::instance() ? QtSees::FullConfiguration : QtSees::SmallSet).release();
+  if (process.state->qtSet) process.state->qtSet->MakeCurrent();
+  finish(*process.state);
+  return *process.state;
 }
 
 // The state with the worker's last steps done too. The worker's finish() is still writing
@@ -507,11 +574,11 @@ FontState& ensure() {
 // list, or replaces the catalog, comes through here, never through ensure() alone.
 FontState& complete() {
   FontState& s = ensure();
-  readingGate().open(ReadingGate::Then::Read);
-  if (worker().joinable()) worker().join();
-  if (s.catalogPending) {
-    s.catalogPending = false;
-    s.keptShort = !s.captured;  // the kept start lacked an answer: keep this one
+  process.gate.open(ReadingGate::Then::Read);
+  if (process.reading.valid()) process.reading.get();
+  if (s.catalogRead == CatalogRead::OnWorker) {
+    s.catalogRead = CatalogRead::Here;
+    s.keeper->NeedFonts();
   }
   return s;
 }
@@ -520,7 +587,7 @@ FontState& complete() {
 // handover.
 FontState& withCatalog() {
   FontState& s = ensure();
-  return s.catalogPending ? complete() : s;
+  return s.catalogRead == CatalogRead::OnWorker ? complete() : s;
 }
 
 // Qt reads the font list again only after its database is invalidated, and removing an
@@ -549,14 +616,14 @@ void coverListedNames(FontState& s) {
 }  // namespace
 
 void Prepare(KeptStart use) {
-  if (state() || worker().joinable()) return;
+  if (process.state || process.prepared.valid()) return;
   if (QCoreApplication::instance()) {
     ensure();
     return;
   }
   std::promise<std::unique_ptr<FontState>> handover;
-  prepared() = handover.get_future();
-  worker() = std::thread([handover = std::move(handover), use]() mutable {
+  process.prepared = handover.get_future();
+  process.reading = std::async(std::launch::async, [handover = std::move(handover), use]() mutable {
     std::unique_ptr<FontState> s = build(QtSees::SmallSet, use);
     FontState& kept = *s;  // the state lives on for the process
     handover.set_value(std::move(s));
@@ -584,8 +651,9 @@ QFont WithDesignFamily(const QFont& base, const String& family) {
   // A kept start knows the design families it had: their faces are in the set, or
   // no face carries them.
   auto absent = [&] { return std::find(s.absent.begin(), s.absent.end(), family) != s.absent.end(); };
-  bool installed = s.catalogPending && s.qtSet->Carries(family);
-  if (!installed && !(s.catalogPending && absent())) {
+  const bool pending = s.catalogRead == CatalogRead::OnWorker;
+  bool installed = pending && s.qtSet->Carries(family);
+  if (!installed && !(pending && absent())) {
     withCatalog();
     const auto faces = s.catalog ? s.catalog->FacesOf(family) : std::vector<FcPattern*>();
     installed = !faces.empty();
@@ -594,7 +662,7 @@ QFont WithDesignFamily(const QFont& base, const String& family) {
   }
   if (!installed && !s.songFamily.empty()) {
     if (QFont::substitutes(name).isEmpty()) QFont::insertSubstitution(name, QString::fromStdString(s.songFamily));
-  } else if (!installed && !s.catalogPending && s.match && s.qtSet) {
+  } else if (!installed && s.catalogRead != CatalogRead::OnWorker && s.match && s.qtSet) {
     // Fontconfig's answer: Qt resolves the name through the same rules.
     const auto faces = s.catalog->FacesOf(s.match->MatchedFamily(family));
     if (s.qtSet->Add(faces, QtFontSet::Lifetime::Kept)) refreshQt(s, faces.front());
@@ -645,7 +713,7 @@ bool Cover(const QString& text) {
   // A kept start's faces are the start before's answers for the same texts.
   // FIXME: a text typed before the fonts are read whose characters a kept face has by
   // chance is drawn with that face, not with fontconfig's answer for the names drawn.
-  const bool kept = s.catalogPending && everyDrawnCodePoint(text, [&](char32_t c) {
+  const bool kept = s.catalogRead == CatalogRead::OnWorker && everyDrawnCodePoint(text, [&](char32_t c) {
                       return s.qtSet->Covers(c) || s.uncovered.contains(c);
                     });
   std::vector<char32_t> fresh;
@@ -665,33 +733,26 @@ void UseCatalog(std::shared_ptr<FontCatalog> catalog) {
 }
 
 void AfterFirstPaint() {
-  readingGate().open(ReadingGate::Then::Read);
-  FontState* current = state();
-  if (!current || current->captured || current->snapshotFile.empty() || !current->qtSet) return;
+  process.gate.open(ReadingGate::Then::Read);
+  FontState* current = process.state;
+  if (!current || !current->qtSet || !current->keeper->Settle()) return;
   FontState& s = *current;
-  s.captured = true;
-  if (s.keptUsed && !s.keptShort) return;  // the kept start had every answer
   complete();
   if (!s.installed || s.catalog != s.installed) return;  // a test's fonts
   StartupSnapshot kept;
-  kept.key = s.snapshotKey;
+  kept.key = s.keeper->Key();
   kept.watched = s.watched;
   kept.rules = s.rules;
   kept.songFamily = s.songFamily;
   kept.refreshFile = s.refreshFile.toStdString();
   for (FcPattern* face : s.qtSet->KeptFaces()) {
-    FcChar8* text = FcNameUnparse(face);
-    if (!text) return;
-    kept.faces.emplace_back(reinterpret_cast<const char*>(text));
-    FcStrFree(text);
+    kept.faces.push_back(faceText(face));
+    if (kept.faces.back().empty()) return;
   }
   kept.absent = s.absent;
   kept.uncovered.assign(s.uncovered.begin(), s.uncovered.end());
-  // Written beside the interface thread; complete() waits for it like for the reading.
-  worker() = std::thread([kept = std::move(kept), catalog = s.installed, file = s.snapshotFile]() mutable {
-    kept.families = catalog->Families();
-    WriteSnapshot(file, kept);
-  });
+  // The list is copied beside the interface thread.
+  s.keeper->Keep(std::move(kept), s.installed);
 }
 
 FontFileResult OpenFontFile(const String& path) { return ensure().opened.Open(path); }

@@ -24,7 +24,7 @@ namespace fonts {
 class FontCatalog;
 
 // Whether a start may use what an earlier start found about the fonts (see
-// StartupSnapshot), and keep what it finds itself. The program does; tests leave the
+// StartKeeper), and keep what it finds itself. The program does; tests leave the
 // user's cache alone.
 enum class KeptStart { Use, Ignore };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/fonts/DesktopMatch.h"
 #include "platform/fonts/FontCatalog.h"
@@ -22,14 +23,25 @@ std::string identity(FcPattern* face) {
   return std::to_string(index) + ":" + reinterpret_cast<const char*>(file);
 }
 
-// Whether someone other than root may write the file in place (a user copying a new
-// version of a font over the old one). Root-owned fonts change by package managers,
-// which put a new file in the old one's place; copying them (20 MB for a CJK family)
-// would cost every pick.
-// FIXME: a root-owned file written over in place by root is still read through a mapping.
+// Whether the file may be cut short or written in place while it is mapped. Package
+// managers (dpkg, rpm) never do that: they write a new file and rename it over the old,
+// whose pages stay as they were for whoever maps it. Their files are root's, under /usr
+// but not /usr/local (the system administrator's own), and writable by root alone; those
+// are mapped, which spares copying a 20 MB CJK family on every pick. Any other file may be
+// changed in place, by its owner or by root (`cp new.ttf old.ttf` truncates the old file
+// first), so it is copied. A handler for SIGBUS that maps zero pages over the lost range
+// would keep even a system file cut short by hand from ending the process, but it would
+// have to tell FreeType's mappings from every other, and it would answer for every other
+// library's faults too.
+// FIXME: kept faces (the interface's, the design's, those that cover typed text) are
+// mapped from their files wherever these are: a user's font that covers a script, cut
+// short in place while shown, still ends the process. Copying them needs the kept start
+// to keep each face's own file, not the copy's.
 bool mayBeWrittenOver(const char* file) {
   struct stat st{};
-  return stat(file, &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (stat(file, &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return true;
+  const std::string_view path = file;
+  return !path.starts_with("/usr/") || path.starts_with("/usr/local/");
 }
 
 }  // namespace

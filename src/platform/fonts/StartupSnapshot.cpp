@@ -1,5 +1,6 @@
 #include "platform/fonts/StartupSnapshot.h"
 
+#include <QXmlStreamReader>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,6 +64,24 @@ std::uint64_t fnv1a(std::string_view text, std::uint64_t hash = kFnvStart) {
 // A folder of the user's only, made where missing.
 bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; }
 
+// Whether `path` is a folder of the user's own, not a link to one: a cache folder others
+// may write to (a shared one, world-writable) could hold a `quillory` of theirs.
+bool ownFolder(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+// The elements the small configuration is made of; anything else (<dir>, <include>,
+// <cachedir>, <selectfont>, <config>) reaches beyond the faces it is given.
+constexpr const char16_t* kRenderingElements[] = {u"fontconfig", u"alias", u"family", u"prefer", u"accept",
+                                                  u"default",    u"match", u"test",   u"edit",   u"string",
+                                                  u"bool",       u"int",   u"double", u"const"};
+bool renderingElement(QStringView name) {
+  for (const char16_t* allowed : kRenderingElements)
+    if (name == QStringView(allowed)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string Serialize(const StartupSnapshot& s) {
@@ -84,15 +103,40 @@ std::string Serialize(const StartupSnapshot& s) {
   return out;
 }
 
-std::optional<StartupSnapshot> Parse(std::string_view text) {
+bool AreRenderingRules(std::string_view rules) {
+  // Read as QtFontSet hands them to fontconfig, inside one <fontconfig> element.
+  const QByteArray xml = QByteArrayLiteral("<?xml version=\"1.0\"?><fontconfig>") +
+                         QByteArray(rules.data(), static_cast<qsizetype>(rules.size())) +
+                         QByteArrayLiteral("</fontconfig>");
+  QXmlStreamReader reader(xml);
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::StartDocument:
+      case QXmlStreamReader::EndDocument:
+      case QXmlStreamReader::EndElement:
+      case QXmlStreamReader::Characters:
+        break;
+      case QXmlStreamReader::StartElement:
+        if (!renderingElement(reader.name())) return false;
+        break;
+      default:  // a DTD, an entity, a processing instruction, a comment: never written
+        return false;
+    }
+  }
+  return !reader.hasError();
+}
+
+std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::string_view> key) {
   if (!text.starts_with(kHeader)) return std::nullopt;
   Reader reader(text);
   reader.skip(kHeader.size());
   StartupSnapshot s;
   std::string_view tag, bytes;
+  if (key && (!reader.next(tag, bytes) || tag != "key" || bytes != *key)) return std::nullopt;
+  if (key) s.key = *key;
   while (reader.next(tag, bytes)) {
     if (tag == "end") {
-      if (!reader.atEnd()) return std::nullopt;
+      if (!reader.atEnd() || !AreRenderingRules(s.rules)) return std::nullopt;
       return s;
     }
     if (tag == "key") {
@@ -197,15 +241,16 @@ std::uint64_t ListHash(const std::vector<std::string>& list) {
   return hash;
 }
 
-std::optional<StartupSnapshot> ReadSnapshot(const std::string& file) {
-  // Larger than any list fontconfig could give (100 000 families take about 3 MB).
-  constexpr off_t kLargest = 256 << 20;
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<StartupSnapshot> ReadSnapshot(const std::string& file, std::string_view key) {
+  const std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos || !ownFolder(file.substr(0, slash))) return std::nullopt;
+  // Not blocking: a FIFO put in the file's place would otherwise hold the start for good.
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat st{};
   std::string text;
   // Read, not mapped: a mapped file cut short by someone else would end the process.
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < kLargest) {
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_size <= kLargestSnapshot) {
     text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (done < text.size()) {
@@ -216,7 +261,7 @@ std::optional<StartupSnapshot> ReadSnapshot(const std::string& file) {
     text.resize(done);
   }
   close(fd);
-  return Parse(text);
+  return Parse(text, key);
 }
 
 bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot) {
@@ -225,20 +270,35 @@ bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot) {
   // The cache folder itself may not exist yet either.
   for (std::size_t at = file.find('/', 1); at != std::string::npos && at <= slash; at = file.find('/', at + 1))
     if (!makeFolder(file.substr(0, at))) return false;
+  if (!ownFolder(file.substr(0, slash))) return false;
+  auto failed = [&](const std::string& temporary) {
+    if (!temporary.empty()) unlink(temporary.c_str());
+    unlink(file.c_str());  // what it holds is what the fonts were before
+    return false;
+  };
   const std::string text = Serialize(snapshot);
   const std::string temporary = file + ".new-" + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = open(temporary.c_str(), kFlags, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    // The name carries this process's number, so nothing else may write there: what is
+    // there was left by an earlier process of that number, or put there to trap this one.
+    unlink(temporary.c_str());
+    fd = open(temporary.c_str(), kFlags, 0600);
+  }
+  if (fd < 0) return failed({});
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  const bool written = close(fd) == 0 && done == text.size();
-  if (!written || rename(temporary.c_str(), file.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
+  if (close(fd) != 0 || done != text.size()) return failed(temporary);
+  if (rename(temporary.c_str(), file.c_str()) != 0) {
+    // An empty folder in the file's place goes; one with anything in it is not ours to empty.
+    if ((errno != EISDIR && errno != ENOTEMPTY && errno != EEXIST) || rmdir(file.c_str()) != 0 ||
+        rename(temporary.c_str(), file.c_str()) != 0)
+      return failed(temporary);
   }
   return true;
 }

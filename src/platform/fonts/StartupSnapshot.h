@@ -36,8 +36,15 @@ struct StartupSnapshot {
 };
 
 std::string Serialize(const StartupSnapshot& snapshot);
-// nullopt for anything that is not a whole snapshot as Serialize writes it.
-std::optional<StartupSnapshot> Parse(std::string_view text);
+// nullopt for anything that is not a whole snapshot as Serialize writes it, or whose
+// rules are not RenderingRules. With `key`, reading stops at a first record that is not
+// that key: a file kept for other surroundings is not read further.
+std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::string_view> key = std::nullopt);
+
+// Whether `rules` are only what the small configuration is made of (aliases, and matches
+// that test and edit values): nothing that names folders or files (<dir>, <include>,
+// <cachedir>), nothing fontconfig would refuse, no XML that is not whole.
+bool AreRenderingRules(std::string_view rules);
 
 // The state of `path` as WatchedPath keeps it: device, inode, size and times to the
 // nanosecond, of what it points to.
@@ -57,9 +64,16 @@ std::string SnapshotFile(std::string_view key);
 // A hash of a list of names, to tell a kept list from the list read later.
 std::uint64_t ListHash(const std::vector<std::string>& list);
 
-std::optional<StartupSnapshot> ReadSnapshot(const std::string& file);
-// Written whole or not at all (a new file renamed over the old), readable by the user
-// only. False when it could not be.
+// The snapshot kept for `key` in `file`, read without trusting it: only a regular file of
+// the user's own, in a folder of the user's own, no larger than kLargestSnapshot, opened
+// without following a link and without waiting on whatever is there.
+std::optional<StartupSnapshot> ReadSnapshot(const std::string& file, std::string_view key);
+// Larger than the file of any real font set (100 000 families take about 3 MB).
+inline constexpr long kLargestSnapshot = 32L << 20;
+
+// Written whole or not at all (a new file, made exclusively, renamed over whatever is at
+// `file`), readable by the user only. False when it could not be; the file kept before is
+// then removed too, as it no longer says what the fonts are.
 bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot);
 
 }  // namespace fonts

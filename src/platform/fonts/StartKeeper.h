@@ -1,0 +1,79 @@
+#pragma once
+// The kept start of one process: what an earlier start kept is used only while it is
+// current and sound, is compared with the fonts once they are read (any difference drops
+// it, so at most one start runs stale), and this start's answers are kept for the next,
+// the folder tidied as they are.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fonts/StartupSnapshot.h"
+
+namespace fonts {
+
+class FontCatalog;
+
+class StartKeeper {
+ public:
+  enum class Phase {
+    Off,       // keeps nothing: no cache folder, or a start that leaves the cache alone
+    Fresh,     // nothing usable was kept: this start reads the fonts and keeps its answers
+    Restored,  // runs on kept answers; the fonts are read and compared after the first paint
+    Lacking,   // restored, but needed the fonts before its first paint: keeps its answers
+    Settled,   // past the first paint: its answers are written, or need not be
+  };
+  // What the comparison of a restored start's answers with the fonts found.
+  enum class Verdict { Unchecked, Held, Dropped };
+
+  StartKeeper() = default;
+  // `file` "" (no cache folder) keeps nothing.
+  StartKeeper(std::string file, std::string key);
+  ~StartKeeper();
+  StartKeeper(const StartKeeper&) = delete;
+  StartKeeper& operator=(const StartKeeper&) = delete;
+
+  Phase CurrentPhase() const { return phase_; }
+  Verdict CurrentVerdict() const { return verdict_; }
+  const std::string& File() const { return file_; }
+  const std::string& Key() const { return key_; }
+
+  // Hands the kept answers to `use` when the file is sound, for this key and current:
+  // Restored when `use` takes them, else Fresh.
+  bool Restore(const std::function<bool(StartupSnapshot&)>& use);
+  // The answers restored, as Check compares them (the list by its hash).
+  const StartupSnapshot& Used() const { return used_; }
+
+  // Once a restored start has read the fonts: `now` holds what they say for each answer
+  // the start used, `families` the list. Any difference drops the file.
+  Verdict Check(const StartupSnapshot& now, const std::vector<std::string>& families);
+
+  // Something needed the fonts before the first paint: the kept answers lacked it.
+  void NeedFonts();
+  // At the first paint: whether this start's answers are to be kept. Once only.
+  bool Settle();
+  // Writes `answers`, with `catalog`'s list where given, beside the caller, and tidies
+  // the folder.
+  void Keep(StartupSnapshot answers, std::shared_ptr<const FontCatalog> catalog);
+  // Until the answers are written.
+  void Wait();
+
+ private:
+  std::string file_, key_;
+  std::atomic<Phase> phase_ = Phase::Off;
+  std::atomic<Verdict> verdict_ = Verdict::Unchecked;
+  StartupSnapshot used_;
+  std::uint64_t usedListHash_ = 0;
+  std::future<void> writing_;
+};
+
+// Removes what earlier starts left beside `file`: new files whose writer has ended, and
+// files kept for other surroundings beyond the few used last.
+void TidyKeptFiles(const std::string& file);
+
+}  // namespace fonts

@@ -1,0 +1,377 @@
+// The kept start: which kept answers a start uses, when it drops them, what it keeps,
+// and starts of their own (a probe process) over kept files that someone else made.
+
+#include "platform/fonts/StartKeeper.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "FontFixture.h"
+
+namespace {
+
+using fonts::StartKeeper;
+using fonts::StartupSnapshot;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// --- decisions, on files the test makes ------------------------------------------------
+
+StartupSnapshot answers() {
+  StartupSnapshot s;
+  s.key = "key";
+  s.rules = "<alias><family>sans-serif</family><prefer><family>Quill Zeta</family></prefer></alias>";
+  s.songFamily = "AR PL UMing CN";
+  s.refreshFile = "/fonts/zeta.ttf";
+  s.faces = {"Quill Zeta:file=/fonts/zeta.ttf", "Quill Mu:file=/fonts/mu.ttf"};
+  s.absent = {"宋体"};
+  s.uncovered = {U'\U0010FFFD'};
+  s.families = {"Quill Mu", "Quill Zeta"};
+  return s;
+}
+
+TEST(StartKeeperDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) {
+  struct Case {
+    const char* what;
+    std::function<void(StartupSnapshot&)> change;  // to what the fonts say now
+    StartKeeper::Verdict verdict;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](StartupSnapshot&) {}, StartKeeper::Verdict::Held},
+      {"the list differs", [](StartupSnapshot& s) { s.families.push_back("Quill New"); },
+       StartKeeper::Verdict::Dropped},
+      {"the rules differ",
+       [](StartupSnapshot& s) { s.rules += "<match><edit name=\"antialias\"><bool>false</bool></edit></match>"; },
+       StartKeeper::Verdict::Dropped},
+      {"another Song face", [](StartupSnapshot& s) { s.songFamily = "Noto Serif CJK SC"; },
+       StartKeeper::Verdict::Dropped},
+      {"a face given to Qt is gone", [](StartupSnapshot& s) { s.faces.back().clear(); }, StartKeeper::Verdict::Dropped},
+      {"an absent family now installed", [](StartupSnapshot& s) { s.absent.clear(); }, StartKeeper::Verdict::Dropped},
+      {"a character now covered", [](StartupSnapshot& s) { s.uncovered.clear(); }, StartKeeper::Verdict::Dropped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir cache;
+    const std::string file = cache.path().toStdString() + "/quillory/fonts-0123456789abcdef";
+    ASSERT_TRUE(fonts::WriteSnapshot(file, answers()));
+    StartKeeper keeper(file, "key");
+    std::vector<std::string> handedOver;
+    ASSERT_TRUE(keeper.Restore([&](StartupSnapshot& kept) {
+      handedOver = kept.families;
+      return true;
+    }));
+    EXPECT_EQ(keeper.CurrentPhase(), StartKeeper::Phase::Restored);
+    EXPECT_EQ(handedOver, answers().families);
+    StartupSnapshot now = answers();
+    c.change(now);
+    const std::vector<std::string> families = now.families;
+    now.families.clear();
+    EXPECT_EQ(keeper.Check(now, families), c.verdict);
+    EXPECT_EQ(QFile::exists(QString::fromStdString(file)), c.verdict == StartKeeper::Verdict::Held);
+  }
+}
+
+TEST(StartKeeperDecisions, AFileThatIsNotThisStartsIsNotRestored) {
+  struct Case {
+    const char* what;
+    std::string key;                 // the start's
+    bool taken;                      // what the font path says of the answers
+    bool watchedChanged;
+  };
+  const Case cases[] = {
+      {"another key", "other", true, false},
+      {"a watched file changed", "key", true, true},
+      {"answers the font path cannot use", "key", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir cache;
+    const std::string file = cache.path().toStdString() + "/fonts-0123456789abcdef";
+    const std::string watched = cache.path().toStdString() + "/watched";
+    StartupSnapshot kept = answers();
+    kept.watched = {{watched, fonts::PathState(watched)}};
+    ASSERT_TRUE(fonts::WriteSnapshot(file, kept));
+    if (c.watchedChanged) writeAll(watched, "now here");
+    StartKeeper keeper(file, c.key);
+    EXPECT_FALSE(keeper.Restore([&](StartupSnapshot&) { return c.taken; }));
+    EXPECT_EQ(keeper.CurrentPhase(), StartKeeper::Phase::Fresh);
+    EXPECT_TRUE(keeper.Settle()) << "a start that read the fonts keeps its answers";
+    EXPECT_FALSE(keeper.Settle()) << "once";
+  }
+}
+
+// What a start keeps at its first paint: its own answers when it read the fonts, or when
+// kept ones lacked something and held; nothing when the kept ones had every answer, or
+// turned out stale.
+TEST(StartKeeperDecisions, WhatTheFirstPaintKeeps) {
+  struct Case {
+    const char* what;
+    bool neededFontsEarly;
+    bool stale;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {"every answer kept", false, false, false},
+      {"an answer lacking", true, false, true},
+      {"an answer lacking, the rest stale", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir cache;
+    const std::string file = cache.path().toStdString() + "/fonts-0123456789abcdef";
+    ASSERT_TRUE(fonts::WriteSnapshot(file, answers()));
+    StartKeeper keeper(file, "key");
+    ASSERT_TRUE(keeper.Restore([](StartupSnapshot&) { return true; }));
+    if (c.neededFontsEarly) keeper.NeedFonts();
+    StartupSnapshot now = answers();
+    if (c.stale) now.rules.clear();
+    keeper.Check(now, answers().families);
+    EXPECT_EQ(keeper.Settle(), c.keeps);
+    keeper.NeedFonts();
+    EXPECT_EQ(keeper.CurrentPhase(), StartKeeper::Phase::Settled) << "a need after the first paint lacks nothing";
+  }
+  EXPECT_FALSE(StartKeeper().Settle()) << "a start without a cache folder keeps nothing";
+}
+
+// Earlier starts' leftovers go: new files whose writer ended, and other surroundings'
+// files beyond the three used last; a writer that still runs keeps its new file.
+TEST(StartKeeperDecisions, LeftoversRemoved) {
+  QTemporaryDir cache;
+  const std::string folder = cache.path().toStdString();
+  const std::string own = folder + "/fonts-00000000000000aa";
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const std::string endedWriter = own + ".new-" + std::to_string(ended);
+  const std::string runningWriter = folder + "/fonts-00000000000000bb.new-" + std::to_string(getppid());
+  const std::string notOurs = folder + "/notes.txt";
+  std::vector<std::string> others;
+  for (int i = 0; i < 5; ++i) {
+    others.push_back(folder + "/fonts-00000000000000c" + std::to_string(i));
+    writeAll(others.back(), "x");
+    const struct timespec times[2] = {{1000 + i, 0}, {1000 + i, 0}};  // c4 used last
+    ASSERT_EQ(utimensat(AT_FDCWD, others.back().c_str(), times, 0), 0);
+  }
+  for (const std::string& path : {endedWriter, runningWriter, notOurs}) writeAll(path, "x");
+
+  StartKeeper keeper(own, "key");
+  StartupSnapshot kept = answers();
+  keeper.Keep(kept, nullptr);
+  keeper.Wait();
+  EXPECT_EQ(fonts::ReadSnapshot(own, "key"), kept);
+  struct Expected {
+    std::string path;
+    bool stays;
+  };
+  const Expected expected[] = {{endedWriter, false}, {runningWriter, true}, {notOurs, true},
+                               {others[0], false},   {others[1], false},    {others[2], true},
+                               {others[3], true},    {others[4], true}};
+  for (const Expected& e : expected)
+    EXPECT_EQ(QFile::exists(QString::fromStdString(e.path)), e.stays) << e.path;
+}
+
+// --- whole starts, in a process of their own -------------------------------------------
+
+// Starts of the probe in a cache folder and a fontconfig configuration of the test's own.
+class ProbeStarts {
+ public:
+  explicit ProbeStarts(const std::string& fontconfigFile) {
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert(QStringLiteral("XDG_CACHE_HOME"), cache_.path());
+    env_.insert(QStringLiteral("FONTCONFIG_FILE"), QString::fromStdString(fontconfigFile));
+  }
+
+  struct Run {
+    bool exited = false;  // by itself, with status 0, within the time given
+    std::string output;
+    int grey = -1;  // grey pixels of a line in the interface's font
+  };
+  Run start() const {
+    QProcess probe;
+    probe.setProcessEnvironment(env_);
+    probe.start(QStringLiteral(QUILLORY_KEPT_START_PROBE), {});
+    // Not a timing: a start that waits on a FIFO never ends, and this tells it from one
+    // that does, however slow the machine.
+    const bool ended = probe.waitForFinished(120000);
+    if (!ended) {
+      probe.kill();
+      probe.waitForFinished();
+    }
+    Run run;
+    run.exited = ended && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    run.output = (probe.readAllStandardOutput() + probe.readAllStandardError()).toStdString();
+    std::sscanf(run.output.c_str(), "families %*u grey %d", &run.grey);
+    return run;
+  }
+
+  std::string folder() const { return cache_.path().toStdString() + "/quillory"; }
+  // The one kept file; "" when there is none or more.
+  std::string keptFile() const {
+    const QStringList files =
+        QDir(QString::fromStdString(folder())).entryList({QStringLiteral("fonts-*")}, QDir::AllEntries | QDir::System);
+    return files.size() == 1 ? folder() + "/" + files.front().toStdString() : std::string();
+  }
+
+ private:
+  QTemporaryDir cache_;
+  QProcessEnvironment env_;
+};
+
+// Whether `path` is a kept file as a start writes it: a regular file of the user's own
+// that reads back whole, with rules that are rendering rules.
+::testing::AssertionResult isKeptFile(const std::string& path) {
+  struct stat st{};
+  if (lstat(path.c_str(), &st) != 0) return ::testing::AssertionFailure() << "nothing at " << path;
+  if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) return ::testing::AssertionFailure() << "not a file of ours";
+  const std::optional<StartupSnapshot> kept = fonts::Parse(readAll(path));
+  if (!kept || kept->families.empty()) return ::testing::AssertionFailure() << "no whole kept file";
+  return ::testing::AssertionSuccess();
+}
+
+// Each kept file someone else made, in the kept file's place: the start is not held up,
+// uses none of it, and leaves a kept file of its own in its place.
+TEST(KeptStartFiles, HostileFilesGiveAPromptStartAndAreReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& file, const std::string& elsewhere)> make;
+  };
+  auto rewritten = [](std::function<void(StartupSnapshot&)> change) {
+    return [change](const std::string& file, const std::string&) {
+      std::optional<StartupSnapshot> kept = fonts::Parse(readAll(file));
+      ASSERT_TRUE(kept);
+      change(*kept);
+      writeAll(file, fonts::Serialize(*kept));
+    };
+  };
+  const Case cases[] = {
+      {"a FIFO",
+       [](const std::string& file, const std::string&) {
+         unlink(file.c_str());
+         ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+       }},
+      {"a folder",
+       [](const std::string& file, const std::string&) {
+         unlink(file.c_str());
+         ASSERT_EQ(mkdir(file.c_str(), 0700), 0);
+       }},
+      {"a file too large to be one",
+       [](const std::string& file, const std::string&) {
+         ASSERT_EQ(truncate(file.c_str(), fonts::kLargestSnapshot + 1), 0);
+       }},
+      {"a link to a large sparse file",
+       [](const std::string& file, const std::string& elsewhere) {
+         const std::string target = elsewhere + "/sparse";
+         rename(file.c_str(), target.c_str());  // a whole kept file, and more
+         ASSERT_EQ(truncate(target.c_str(), 200L << 20), 0);
+         ASSERT_EQ(symlink(target.c_str(), file.c_str()), 0);
+       }},
+      {"a link to a kept file",
+       [](const std::string& file, const std::string& elsewhere) {
+         const std::string target = elsewhere + "/kept";
+         rename(file.c_str(), target.c_str());
+         ASSERT_EQ(symlink(target.c_str(), file.c_str()), 0);
+       }},
+      {"another user's file", [](const std::string& file, const std::string&) {
+         ASSERT_EQ(chown(file.c_str(), 4242, 4242), 0);
+       }},
+      {"broken rules", rewritten([](StartupSnapshot& s) { s.rules += "<match><edit name=\"antialias\">"; })},
+      {"rules with a folder", rewritten([](StartupSnapshot& s) { s.rules += "<dir>/usr</dir>"; })},
+      {"rules with an include", rewritten([](StartupSnapshot& s) { s.rules += "<include>/etc/fonts</include>"; })},
+  };
+  const std::string config = FontFixture::Get().ConfigFile();
+  ASSERT_FALSE(config.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (geteuid() != 0 && std::string_view(c.what) == "another user's file") continue;  // only root gives files away
+    const ProbeStarts starts(config);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(starts.start().exited);
+    const std::string file = starts.keptFile();
+    ASSERT_TRUE(isKeptFile(file));
+    c.make(file, elsewhere.path().toStdString());
+    const ProbeStarts::Run run = starts.start();
+    EXPECT_TRUE(run.exited) << run.output;
+    EXPECT_TRUE(isKeptFile(file));
+    EXPECT_EQ(starts.keptFile(), file) << "nothing left beside it";
+  }
+}
+
+// A configuration file that appears where an optional include points, in a folder no
+// configuration file is in (nothing a start watches): by the next start but one, the
+// preview shows its rule.
+TEST(KeptStartFiles, AConfigurationFileBehindAnOptionalIncludeShowsAtTheNextButOneStart) {
+  // The configuration in a folder of its own, the fonts and fontconfig's caches in others:
+  // a start's folders stay as they were once fontconfig has made its caches.
+  QTemporaryDir dir;
+  const QDir root(dir.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("conf")) && root.mkpath(QStringLiteral("fonts")) &&
+              root.mkpath(QStringLiteral("late")));
+  const QString fixtureFonts = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).path();
+  ASSERT_TRUE(QFile::copy(fixtureFonts + QStringLiteral("/zeta-regular.ttf"), root.filePath(QStringLiteral("fonts/zeta.ttf"))));
+  const QString conf = root.filePath(QStringLiteral("conf/fonts.conf"));
+  const QString late = root.filePath(QStringLiteral("late/local.conf"));
+  QFile file(conf);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1/fonts</dir><cachedir>%1/fc-cache</cachedir>"
+                            "<include ignore_missing=\"yes\">%2</include></fontconfig>")
+                 .arg(dir.path(), late)
+                 .toUtf8());
+  file.close();
+  const ProbeStarts starts(conf.toStdString());
+  ASSERT_TRUE(starts.start().exited) << "fontconfig's caches made";
+
+  const ProbeStarts::Run first = starts.start();
+  ASSERT_TRUE(first.exited) << first.output;
+  EXPECT_GT(first.grey, 0) << "antialiased";
+  const std::string kept = starts.keptFile();
+  ASSERT_TRUE(isKeptFile(kept));
+  const std::string written = readAll(kept);
+  struct stat before{};
+  ASSERT_EQ(stat(kept.c_str(), &before), 0);
+
+  const ProbeStarts::Run again = starts.start();
+  ASSERT_TRUE(again.exited) << again.output;
+  EXPECT_EQ(again.grey, first.grey);
+  struct stat after{};
+  ASSERT_EQ(stat(kept.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "a start on kept answers that hold writes nothing";
+  EXPECT_EQ(readAll(kept), written);
+
+  writeAll(late.toStdString(),
+           "<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\"><edit name=\"antialias\" mode=\"assign\">"
+           "<bool>false</bool></edit></match></fontconfig>");
+  // The next start may show the new rule already (the small set reads the rules of the
+  // configuration files as they are); one that shows the old drops what it kept.
+  const ProbeStarts::Run stale = starts.start();
+  ASSERT_TRUE(stale.exited) << stale.output;
+  if (stale.grey != 0) {
+    EXPECT_EQ(starts.keptFile(), "") << "dropped once the fonts were read";
+  }
+
+  const ProbeStarts::Run next = starts.start();
+  ASSERT_TRUE(next.exited) << next.output;
+  EXPECT_EQ(next.grey, 0) << "the new rule: no antialiasing";
+  EXPECT_TRUE(isKeptFile(starts.keptFile()));
+}
+
+}  // namespace
