@@ -4,6 +4,7 @@
 #include "main_window/Form1Design.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/Text.h"
 
 using forms::App;
 using forms::Screen;
@@ -38,7 +39,7 @@ void Form1::Form_Load() {
   Text2.SetText(kSampleText);
   const forms::Long last = Screen::FontCount() - 1;
   for (fontIndex = 0; fontIndex <= last; ++fontIndex) List1.AddItem(Screen::Fonts(fontIndex));
-  Label3.SetCaption("字体列表（共有" + Str(fontIndex) + "种字体）");
+  Label3.SetCaption(Quillory::Count("字体列表（共有%n种字体）", fontIndex));
   forms::CallByName(MyBorder1, "Make");
 }
 

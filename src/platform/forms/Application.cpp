@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QStringList>
-#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,7 +9,7 @@
 
 #include "platform/fonts/FontPath.h"
 #include "platform/forms/PaintProbe.h"
-#include "platform/forms/QtTranslations.h"
+#include "platform/forms/Translations.h"
 #include "platform/forms/StartupFailure.h"
 
 namespace forms {
@@ -43,7 +42,6 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 struct Application::Impl {
   explicit Impl(int& argc, char** argv) : app(argc, argv) {}
   QApplication app;
-  QTranslator qtTexts;
 };
 
 Application::Application(int& argc, char** argv) {
@@ -58,7 +56,7 @@ Application::Application(int& argc, char** argv) {
   qInstallMessageHandler(previous);
   for (const QString& line : heldBack()) std::fprintf(stderr, "%s\n", qPrintable(line));
   heldBack().clear();
-  InstallQtTranslations(impl_->qtTexts);
+  InstallTranslations();
   PaintProbe::InstallIfAsked();
 }
 
