@@ -5,9 +5,9 @@
 set(CPACK_PACKAGE_NAME quillory)
 set(CPACK_PACKAGE_VENDOR "Quillory")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small font viewer with a Latin and Chinese sample text")
-# Debian wraps nothing itself: lines of at most 80 columns.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Quillory lists every installed font family and shows a large preview of a
+# Below the summary, which CPack puts first; Debian wraps nothing itself, so lines of at
+# most 80 columns.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillory lists every installed font family and shows a large preview of a
 sample text, Latin and Chinese, or characters of your own, in the picked
 family. The interface is in simplified Chinese under a Chinese locale and in
 English under others.")
@@ -37,6 +37,9 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.Debian.gz
   DEPENDS ${PROJECT_BINARY_DIR}/changelog.Debian)
 add_custom_target(quillory_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
 install(FILES data/copyright ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The package is made outside the Debian archive, so its first changelog entry closes no
+# "intent to package" bug; that one tag is overridden, with the reason in the file.
+install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quillory)
 
 # A stripped install (cpack, `cmake --install --strip`) also drops the sections that only
 # say which compiler built the binary, as Debian's dh_strip does.
