@@ -18,7 +18,7 @@ namespace {
 
 void LoadCatalog(benchmark::State& state) {
   for (auto _ : state) {
-    auto catalog = forms::fonts::FontCatalog::LoadDefault();
+    auto catalog = fonts::FontCatalog::LoadDefault();
     benchmark::DoNotOptimize(catalog->Families().size());
   }
 }
@@ -31,7 +31,7 @@ void InstalledFamilies(benchmark::State& state) {
     state.PauseTiming();
     FcConfig* config = FcInitLoadConfigAndFonts();
     state.ResumeTiming();
-    auto catalog = std::make_unique<forms::fonts::FontCatalog>(config);
+    auto catalog = std::make_unique<fonts::FontCatalog>(config);
     benchmark::DoNotOptimize(catalog->Families().size());
     state.PauseTiming();
     catalog.reset();
@@ -43,21 +43,21 @@ BENCHMARK(InstalledFamilies)->Unit(benchmark::kMillisecond);
 // What a start after an earlier one reads in place of the catalog: the kept file, read
 // and checked against every watched folder (written once, from a catalog of these fonts).
 void ReadKeptStart(benchmark::State& state) {
-  auto catalog = forms::fonts::FontCatalog::LoadDefault();
-  forms::fonts::StartupSnapshot kept;
+  auto catalog = fonts::FontCatalog::LoadDefault();
+  fonts::StartupSnapshot kept;
   kept.key = "bench";
   kept.families = catalog->Families();
   if (FcStrList* dirs = FcConfigGetFontDirs(catalog->Config())) {
     while (FcChar8* dir = FcStrListNext(dirs))
-      forms::fonts::WatchTree(reinterpret_cast<const char*>(dir), kept.watched);
+      fonts::WatchTree(reinterpret_cast<const char*>(dir), kept.watched);
     FcStrListDone(dirs);
   }
   QTemporaryDir folder;
   const std::string file = folder.path().toStdString() + "/kept";
-  forms::fonts::WriteSnapshot(file, kept);
+  fonts::WriteSnapshot(file, kept);
   for (auto _ : state) {
-    auto read = forms::fonts::ReadSnapshot(file);
-    benchmark::DoNotOptimize(read && forms::fonts::IsCurrent(*read, "bench"));
+    auto read = fonts::ReadSnapshot(file);
+    benchmark::DoNotOptimize(read && fonts::IsCurrent(*read, "bench"));
   }
   state.counters["watched"] = static_cast<double>(kept.watched.size());
 }
@@ -65,13 +65,13 @@ BENCHMARK(ReadKeptStart)->Unit(benchmark::kMillisecond);
 
 // Each iteration picks the next family of the list, as a walk down the list does.
 void PickAndLayOut(benchmark::State& state) {
-  const std::vector<forms::String> families = forms::fonts::InstalledFamilies();
+  const std::vector<forms::String> families = fonts::InstalledFamilies();
   const QString sample = QString::fromUtf8(kSampleText);
   QFont font;
   font.setPointSizeF(26.25);
   std::size_t next = 0;
   for (auto _ : state) {
-    font = forms::fonts::WithFamily(font, families[next++ % families.size()]);
+    font = fonts::WithFamily(font, families[next++ % families.size()]);
     QTextLayout layout(sample, font);
     layout.beginLayout();
     layout.createLine();
@@ -86,7 +86,7 @@ BENCHMARK(PickAndLayOut)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  forms::fonts::Prepare();
+  fonts::Prepare();
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -113,9 +113,9 @@ BENCHMARK(FillListAndShow)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  forms::fonts::Prepare();
+  fonts::Prepare();
   QApplication app(argc, argv);
-  forms::fonts::InstallForQt();
+  fonts::InstallForQt();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

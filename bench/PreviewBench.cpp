@@ -9,8 +9,8 @@
 
 #include "frame/MyBorder.h"
 #include "main_window/Form1.h"
-#include "platform/forms/ControlImpl.h"
 #include "platform/fonts/FontPath.h"
+#include "platform/forms/ControlImpl.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ BENCHMARK_CAPTURE(PreviewPaste, Words, Paste::Words)
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  forms::fonts::Prepare();
+  fonts::Prepare();
   QApplication app(argc, argv);
   MyBorder::RegisterType();
   benchmark::Initialize(&argc, argv);

@@ -29,7 +29,7 @@ foreach(size IN LISTS QUILLORY_ICON_SIZES)
           RENAME ${QUILLORY_DESKTOP_ID}.png)
 endforeach()
 # The window's icon: the same pictures, inside the binary.
-qt_add_resources(quillory_platform quillory_icons PREFIX /icons BASE ${PROJECT_BINARY_DIR}/icons
+qt_add_resources(quillory_desktop quillory_icons PREFIX /icons BASE ${PROJECT_BINARY_DIR}/icons
                  FILES ${icon_pngs})
 
 configure_file(data/${QUILLORY_DESKTOP_ID}.metainfo.xml.in ${QUILLORY_DESKTOP_ID}.metainfo.xml @ONLY)

@@ -15,7 +15,7 @@ add_custom_command(OUTPUT ${QUILLORY_QM}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/translations
   COMMAND ${QUILLORY_LRELEASE} -silent -nounfinished ${QUILLORY_TS} -qm ${QUILLORY_QM}
   DEPENDS ${QUILLORY_TS} VERBATIM)
-qt_add_resources(quillory_platform quillory_translations PREFIX /translations
+qt_add_resources(quillory_desktop quillory_translations PREFIX /translations
                  BASE ${PROJECT_BINARY_DIR}/translations FILES ${QUILLORY_QM})
 
 # Qt's own markers stay recognised (code may also use QCoreApplication::translate with

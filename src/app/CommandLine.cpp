@@ -4,12 +4,8 @@
 
 #include "platform/forms/App.h"
 #include "platform/forms/Text.h"
-#include "platform/forms/Translations.h"
 
 namespace {
-
-using forms::Reader;
-using forms::TranslatedUtf8;
 
 const char* const kUsage = Quillory::Text("用法：quillory [--help | --version]\n");
 
@@ -33,7 +29,7 @@ const char* const kHelp = Quillory::Text(
     "\n"
     "退出状态：0；参数错误或无法打开显示时为 2。\n");
 
-std::string Terminal(const char* text) { return TranslatedUtf8(text, Reader::Terminal); }
+std::string Terminal(const char* text) { return forms::TerminalText(text); }
 
 // `text` with "%1" replaced by `value`.
 std::string Filled(std::string text, const std::string& value) {

@@ -2,11 +2,11 @@
 
 ControlLayout LayoutForSize(float windowWidth, float windowHeight, float listWidth, float promptWidth) {
   ControlLayout layout{};
-  layout.listHeight = windowHeight - kListHeightMargin;
-  layout.listLeft = (windowWidth - listWidth) - kListLeftMargin;
-  layout.previewWidth = (windowWidth - listWidth) - kPreviewWidthMargin;
-  layout.previewHeight = windowHeight - kPreviewHeightMargin;
-  layout.entryWidth = (layout.previewWidth - promptWidth) - kEntryWidthMargin;
+  layout.listHeight = ListHeightFor(windowHeight);
+  layout.listLeft = ListLeftFor(windowWidth, listWidth);
+  layout.previewWidth = PreviewWidthFor(windowWidth, listWidth);
+  layout.previewHeight = PreviewHeightFor(windowHeight);
+  layout.entryWidth = EntryWidthFor(layout.previewWidth, promptWidth);
   layout.countLabelLeft = layout.listLeft;
   return layout;
 }

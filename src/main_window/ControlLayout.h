@@ -26,3 +26,16 @@ inline constexpr float kEntryWidthMargin = 150;  // entry width = preview width 
 // The design's outer size; a smaller window is raised back to it.
 inline constexpr float kMinimumWindowWidth = 7785;
 inline constexpr float kMinimumWindowHeight = 5385;
+
+// The steps of one layout, each from the values it reads. The resize handler takes each
+// input as the run time reports it at that step (a set value may come back adjusted), so
+// it calls these one by one rather than LayoutForSize once.
+inline float ListHeightFor(float windowHeight) { return windowHeight - kListHeightMargin; }
+inline float ListLeftFor(float windowWidth, float listWidth) { return (windowWidth - listWidth) - kListLeftMargin; }
+inline float PreviewWidthFor(float windowWidth, float listWidth) {
+  return (windowWidth - listWidth) - kPreviewWidthMargin;
+}
+inline float PreviewHeightFor(float windowHeight) { return windowHeight - kPreviewHeightMargin; }
+inline float EntryWidthFor(float previewWidth, float promptWidth) {
+  return (previewWidth - promptWidth) - kEntryWidthMargin;
+}

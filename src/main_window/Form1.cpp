@@ -49,11 +49,11 @@ void Form1::Form_Resize() {
   if (form.WindowState() == forms::WindowState::Minimized) return;
   // Each input is read when its step needs it: the run time may adjust a value as it is
   // set, and the later steps start from what it reports.
-  List1.SetHeight(form.Height() - kListHeightMargin);
-  List1.SetLeft((form.Width() - List1.Width()) - kListLeftMargin);
-  Text2.SetWidth((form.Width() - List1.Width()) - kPreviewWidthMargin);
-  Text2.SetHeight(form.Height() - kPreviewHeightMargin);
-  Text1.SetWidth((Text2.Width() - Label2.Width()) - kEntryWidthMargin);
+  List1.SetHeight(ListHeightFor(form.Height()));
+  List1.SetLeft(ListLeftFor(form.Width(), List1.Width()));
+  Text2.SetWidth(PreviewWidthFor(form.Width(), List1.Width()));
+  Text2.SetHeight(PreviewHeightFor(form.Height()));
+  Text1.SetWidth(EntryWidthFor(Text2.Width(), Label2.Width()));
   Label3.SetLeft(List1.Left());
   if (form.Width() < kMinimumWindowWidth) form.SetWidth(kMinimumWindowWidth);
   if (form.Height() < kMinimumWindowHeight) form.SetHeight(kMinimumWindowHeight);

@@ -18,6 +18,13 @@ QImage Grab(forms::Form& form) {
   return image;
 }
 
+std::vector<std::string> PaintCalls(int rings) {
+  std::vector<std::string> names{"GetWindowDC", "GetWindowRect"};
+  for (int k = 0; k < rings; ++k) names.insert(names.end(), {"CreateSolidBrush", "FrameRect", "DeleteObject"});
+  names.push_back("ReleaseDC");
+  return names;
+}
+
 std::uint32_t ColourAt(const QImage& image, int x, int y) {
   const QColor c = image.pixelColor(x, y);
   return static_cast<std::uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));

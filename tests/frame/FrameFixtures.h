@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "platform/forms/Form.h"
 #include "support/BareForm.h"
@@ -14,6 +16,9 @@
 // taken from the painter.
 inline constexpr std::array<std::uint32_t, 4> kSizableRings{0x6C6C6C, 0xFFFFFF, 0xD0D0D0, 0x606060};
 inline constexpr std::array<std::uint32_t, 3> kFixedRings{0x6C6C6C, 0xFFFFFF, 0x6C6C6C};
+
+// The window calls one paint of a frame with `rings` rings makes, in order.
+std::vector<std::string> PaintCalls(int rings);
 
 // The whole window as it paints now, one image pixel per logical pixel.
 QImage Grab(forms::Form& form);

@@ -57,7 +57,8 @@ TEST(FramePainter, RingsFollowTheWindowsSizeWhereverItSits) {
     Module1::HookFrame(*form);
     WindowOf(*form)->move(c.place);
     QApplication::processEvents();
-    ASSERT_EQ(WindowOf(*form)->geometry().topLeft(), c.place);
+    EXPECT_EQ(WindowOf(*form)->geometry().topLeft(), c.place);
+    if (WindowOf(*form)->geometry().topLeft() != c.place) continue;
 
     win32::CallLog log;
     const QImage image = Grab(*form);
@@ -67,10 +68,11 @@ TEST(FramePainter, RingsFollowTheWindowsSizeWhereverItSits) {
       if (call.name == "GetWindowRect") rectangles.push_back(call);
       if (call.name == "FrameRect" && frames.size() < 4) frames.push_back(call);
     }
-    ASSERT_FALSE(rectangles.empty());
+    EXPECT_FALSE(rectangles.empty());
+    EXPECT_EQ(frames.size(), 4u);
+    if (rectangles.empty() || frames.size() != 4) continue;
     const win32::RECT& r = c.screenRect;
     EXPECT_EQ(rectangles.front().arguments, (std::vector<win32::LONG>{form->hWnd(), r.left, r.top, r.right, r.bottom}));
-    ASSERT_EQ(frames.size(), 4u);
     for (win32::LONG k = 0; k < 4; ++k)
       EXPECT_EQ(std::vector<win32::LONG>(frames[k].arguments.begin() + 1, frames[k].arguments.end() - 1),
                 (std::vector<win32::LONG>{k, k, 200 - k, 100 - k}))
@@ -101,7 +103,8 @@ TEST(FramePainter, OneRepaintMakesTheseCallsInThisOrder) {
 
     const auto& calls = log.Calls();
     const std::size_t n = c.colours.size();
-    ASSERT_EQ(calls.size(), 3 + 3 * n) << testing::PrintToString(calls);
+    EXPECT_EQ(calls.size(), 3 + 3 * n) << testing::PrintToString(calls);
+    if (calls.size() != 3 + 3 * n) continue;
     const win32::HDC dc = calls[0].result;
     EXPECT_NE(dc, 0);
     std::vector<win32::LoggedCall> expected{{"GetWindowDC", {h}, dc}, {"GetWindowRect", {h, 300, 200, 500, 300}, 1}};
@@ -130,10 +133,7 @@ TEST(FramePainter, GoneWindowKeepsNothing) {
   }
   win32::CallLog log;
   Module1::PaintSizableFrame(gone);
-  std::vector<std::string> expected{"GetWindowDC", "GetWindowRect"};
-  for (int k = 0; k < 4; ++k) expected.insert(expected.end(), {"CreateSolidBrush", "FrameRect", "DeleteObject"});
-  expected.push_back("ReleaseDC");
-  EXPECT_EQ(log.Names(), expected);
+  EXPECT_EQ(log.Names(), PaintCalls(4));
   EXPECT_EQ(win32::LiveBrushes(), 0);
   EXPECT_EQ(win32::LiveDeviceContexts(), 0);
 }

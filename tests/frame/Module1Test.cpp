@@ -31,13 +31,6 @@ LONG ProcedureOf(const forms::Form& form) { return win32::GetWindowLongA(form.hW
 LONG SizableId() { return win32::AddressOf(&Module1::SizableFrameProc); }
 LONG FixedId() { return win32::AddressOf(&Module1::FixedFrameProc); }
 
-std::vector<std::string> PaintCalls(int rings) {
-  std::vector<std::string> names{"GetWindowDC", "GetWindowRect"};
-  for (int k = 0; k < rings; ++k) names.insert(names.end(), {"CreateSolidBrush", "FrameRect", "DeleteObject"});
-  names.push_back("ReleaseDC");
-  return names;
-}
-
 int Count(const win32::CallLog& log, const std::string& name) {
   int n = 0;
   for (const LoggedCall& call : log.Calls()) n += call.name == name;
@@ -105,7 +98,7 @@ TEST(FrameProc, PaintsAfterOwnHandling) {
         expected.insert(expected.end(), paint.begin(), paint.end());
       }
       EXPECT_EQ(log.Names(), expected);
-      ASSERT_GE(log.Calls().size(), 3u);
+      if (log.Calls().size() < 3) continue;  // the names above already failed
       const LONG message = static_cast<LONG>(c.message);
       EXPECT_EQ(log.Calls()[1], (LoggedCall{"RecordingProc", {message, 0x1234, 0x00560078}, answer}));
       EXPECT_EQ(log.Calls()[2], (LoggedCall{"CallWindowProcA", {recording, h, message, 0x1234, 0x00560078}, answer}));

@@ -121,7 +121,8 @@ TEST(MyBorder, MakeHooksTheHostThenSetsItsZOrderFromTheValueHeld) {
 
     EXPECT_EQ(host.border.TForm, &host.form);
     const std::vector<LoggedCall> calls = CallsOnWindow(log, h);
-    ASSERT_EQ(calls.size(), 4u) << testing::PrintToString(log.Calls());
+    EXPECT_EQ(calls.size(), 4u) << testing::PrintToString(log.Calls());
+    if (calls.size() != 4) continue;
     EXPECT_EQ(calls[2].name, "SetWindowLongA") << "the hook is in place before the z-order is set";
     EXPECT_EQ(calls[3], (LoggedCall{"SetWindowPos", {h, c.insertAfter, 0, 0, 0, 0, 3}, 1}));
     EXPECT_EQ(win32::GetWindowLongA(h, win32::GWL_WNDPROC), win32::AddressOf(&Module1::SizableFrameProc));

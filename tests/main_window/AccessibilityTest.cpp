@@ -35,7 +35,8 @@ TEST(Accessibility, AFrameNamedByItsCaptionWithNamedControls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control.Name());
     QAccessibleInterface* i = Accessible(WidgetOf(c.control));
-    ASSERT_TRUE(i);
+    EXPECT_TRUE(i);
+    if (!i) continue;
     EXPECT_EQ(i->role(), c.role);
     EXPECT_EQ(i->text(QAccessible::Name).toStdString(), c.name);
     if (!c.description.empty()) {

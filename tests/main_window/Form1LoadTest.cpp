@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/forms/LineEntry.h"
+#include "platform/widgets/LineEntry.h"
 #include "support/Support.h"
 
 namespace {
@@ -65,9 +65,7 @@ TEST(LoadSequence, TheLastOfManyFamiliesCanBePicked) {
   auto w = ShowMainWindow(families);
   auto* list = static_cast<QListView*>(WidgetOf(w->List1));
   w->List1.Click = [&] { w->List1_Click(); };
-  const QModelIndex last = list->model()->index(39999, 0);
-  list->scrollTo(last);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
+  ClickRow(*list, 39999);
   EXPECT_EQ(w->List1.ListIndex(), 39999);
   EXPECT_EQ(w->fontIndex, 39999);
   EXPECT_EQ(w->Text2.FontName(), families.back());

@@ -13,7 +13,7 @@
 #include <QTextLayout>
 #include <functional>
 
-#include "platform/forms/LineEntry.h"
+#include "platform/widgets/LineEntry.h"
 #include "support/Support.h"
 
 namespace {
@@ -32,10 +32,7 @@ class PreviewInteractions : public testing::Test {
     };
   }
 
-  void clickRow(int row) {
-    const QRect cell = list->visualRect(list->model()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-  }
+  void clickRow(int row) { ClickRow(*list, row); }
   // keyClicks takes ASCII only; other characters go as key events that carry text.
   void type(const QString& text) {
     for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -179,10 +176,11 @@ TEST_F(PreviewInteractions, FocusSelectsTheEntry) {
     SCOPED_TRACE(route.what);
     window->Text1.SetText("abc");
     list->setFocus();
-    ASSERT_TRUE(list->hasFocus());
-    ASSERT_EQ(window->Text1.SelLength(), 0);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(window->Text1.SelLength(), 0);
     route.go();
-    ASSERT_TRUE(entry->hasFocus());
+    EXPECT_TRUE(entry->hasFocus());
+    if (!entry->hasFocus()) continue;
     EXPECT_EQ(window->Text1.SelStart(), 0);
     EXPECT_EQ(window->Text1.SelLength(), 3);
     EXPECT_EQ(entry->selectedText(), "abc");

@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "platform/forms/Contrast.h"
+#include "platform/desktop/Contrast.h"
 #include "support/Support.h"
 
 namespace {

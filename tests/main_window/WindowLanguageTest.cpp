@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "platform/forms/FormImpl.h"
-#include "platform/forms/WindowMenu.h"
+#include "platform/desktop/WindowMenu.h"
 #include "support/Support.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include "platform/desktop/WindowMenu.h"
 #include "platform/forms/FormImpl.h"
-#include "platform/forms/WindowMenu.h"
 #include "support/BareForm.h"
 #include "support/Support.h"
 

@@ -1,6 +1,6 @@
 // Contrast as WCAG measures it, and the text colour chosen for a background.
 
-#include "platform/forms/Contrast.h"
+#include "platform/desktop/Contrast.h"
 
 #include <gtest/gtest.h>
 

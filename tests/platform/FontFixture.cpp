@@ -163,8 +163,8 @@ const FontFixture& FontFixture::Hostile() {
   return fixture;
 }
 
-std::shared_ptr<forms::fonts::FontCatalog> FontFixture::Catalog() const {
-  std::shared_ptr<forms::fonts::FontCatalog> catalog = forms::fonts::FontCatalog::LoadFile(config_);
+std::shared_ptr<fonts::FontCatalog> FontFixture::Catalog() const {
+  std::shared_ptr<fonts::FontCatalog> catalog = fonts::FontCatalog::LoadFile(config_);
   EXPECT_TRUE(catalog) << "fontconfig cannot load " << config_;
   return catalog;
 }

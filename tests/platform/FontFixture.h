@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace forms::fonts {
+namespace fonts {
 class FontCatalog;
 }
 
@@ -54,7 +54,7 @@ class FontFixture {
 
   const std::string& ConfigFile() const { return config_; }
   // A catalog of the fixture's fonts only.
-  std::shared_ptr<forms::fonts::FontCatalog> Catalog() const;
+  std::shared_ptr<fonts::FontCatalog> Catalog() const;
 
  private:
   std::string config_;

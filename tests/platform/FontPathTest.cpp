@@ -23,12 +23,12 @@
 #include "FontFixture.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontPath.h"
-#include "platform/forms/ControlWidgets.h"
+#include "platform/widgets/ControlWidgets.h"
 #include "support/Support.h"
 
 namespace {
 
-using forms::fonts::FontCatalog;
+using fonts::FontCatalog;
 
 // How Qt lays a text out: the family of each run of glyphs, and how many glyphs are the
 // missing-glyph box (glyph 0).
@@ -172,7 +172,7 @@ TEST(FontCatalogFaces, FoundByAnyName) {
     SCOPED_TRACE(c.name.substr(0, 40));
     const std::vector<FcPattern*> faces = catalog->FacesOf(c.name);
     ASSERT_EQ(faces.size(), c.faces);
-    for (FcPattern* face : faces) EXPECT_EQ(forms::fonts::ListedFamily(face), c.listedAs);
+    for (FcPattern* face : faces) EXPECT_EQ(fonts::ListedFamily(face), c.listedAs);
   }
 }
 
@@ -184,10 +184,10 @@ class FixtureFonts : public testing::Test {
   void SetUp() override {
     catalog = FontFixture::Get().Catalog();
     ASSERT_TRUE(catalog);
-    forms::fonts::UseCatalog(catalog);
+    fonts::UseCatalog(catalog);
     base.setPointSizeF(26.25);
   }
-  void TearDown() override { forms::fonts::UseCatalog(nullptr); }
+  void TearDown() override { fonts::UseCatalog(nullptr); }
 
   static QStringList qtFamilies() { return QFontDatabase::families(); }
 
@@ -201,7 +201,7 @@ TEST_F(FixtureFonts, QtListsOnlyTheLastPick) {
   QString previous;
   for (const char* family : {FontFixture::kZeta, FontFixture::kAlpha, FontFixture::kMu, FontFixture::kThaiNamed}) {
     SCOPED_TRACE(family);
-    const QFont font = forms::fonts::WithFamily(base, family);
+    const QFont font = fonts::WithFamily(base, family);
     EXPECT_EQ(QFontInfo(font).family(), font.family()) << "Qt has the family it is asked for";
     EXPECT_EQ(drawn(QStringLiteral("ab"), font).families, QStringList{QString::fromUtf8(family)});
     const QStringList now = qtFamilies();
@@ -212,7 +212,7 @@ TEST_F(FixtureFonts, QtListsOnlyTheLastPick) {
 }
 
 TEST_F(FixtureFonts, APickByAnotherNameOfAFamilyShowsThatFamily) {
-  const QFont font = forms::fonts::WithFamily(base, FontFixture::kMuChinese);
+  const QFont font = fonts::WithFamily(base, FontFixture::kMuChinese);
   // The face reports whichever of its names its file gives first.
   const QStringList drawnWith = drawn(QStringLiteral("Mu"), font).families;
   ASSERT_EQ(drawnWith.size(), 1);
@@ -224,7 +224,7 @@ TEST_F(FixtureFonts, APickByAnotherNameOfAFamilyShowsThatFamily) {
 // FixtureFonts: an odd or unknown name falls back to a font that draws the sample and adds
 // nothing to qt.
 TEST_F(FixtureFonts, UnknownNameFallsBack) {
-  forms::fonts::WithFamily(base, FontFixture::kZeta);  // a pick before
+  fonts::WithFamily(base, FontFixture::kZeta);  // a pick before
   const QStringList before = qtFamilies();
   const QString sample = QString::fromUtf8(kSampleText);
   const QString names[] = {QStringLiteral("No Such Family"),
@@ -236,7 +236,7 @@ TEST_F(FixtureFonts, UnknownNameFallsBack) {
                            QString(20000, QLatin1Char('x'))};
   for (const QString& name : names) {
     SCOPED_TRACE(name.left(40).toStdString());
-    const QFont font = forms::fonts::WithFamily(base, name.toStdString());
+    const QFont font = fonts::WithFamily(base, name.toStdString());
     EXPECT_EQ(font.family(), name) << "the font keeps the name it was given";
     const Drawn d = drawn(sample, font);
     EXPECT_EQ(d.boxes, 0) << d.families.join(QStringLiteral(", ")).toStdString();
@@ -302,13 +302,13 @@ TEST_F(FixtureFonts, TypedScriptGetsItsFace) {
 TEST_F(FixtureFonts, ACharacterThatNoFaceHasGivesQtNothingNew) {
   const QStringList before = qtFamilies();
   const QString none = QString::fromUcs4(U"\U0010FFFD\U000E0001");
-  EXPECT_FALSE(forms::fonts::Cover(none));
+  EXPECT_FALSE(fonts::Cover(none));
   EXPECT_EQ(qtFamilies(), before);
   // The same check sees a face that joins: beside those, a character beyond U+FFFF that
   // one fixture face has brings that face, and only it (unless a test before in this
   // process brought it).
   if (before.contains(QString::fromUtf8(FontFixture::kAstral))) return;
-  EXPECT_TRUE(forms::fonts::Cover(none + QString::fromUtf8(FontFixture::kAstralText)));
+  EXPECT_TRUE(fonts::Cover(none + QString::fromUtf8(FontFixture::kAstralText)));
   const QStringList after = qtFamilies();
   EXPECT_EQ(after.size(), before.size() + 1);
   EXPECT_TRUE(after.contains(QString::fromUtf8(FontFixture::kAstral)));
@@ -347,7 +347,7 @@ TEST_F(FixtureFonts, PickInTheWindow) {
   for (int row = 0; row < list->model()->rowCount(); ++row) {
     const QString family = QString::fromStdString(families[static_cast<std::size_t>(row)]);
     SCOPED_TRACE(family.toStdString());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    ClickRow(*list, row);
     EXPECT_EQ(window->Text2.FontName(), family.toStdString());
     EXPECT_TRUE(QString::fromStdString(window->form.Caption()).endsWith(QStringLiteral("----->") + family));
     EXPECT_EQ(QFontInfo(preview->font()).family(), preview->font().family()) << "Qt has the family it is asked for";
@@ -380,8 +380,7 @@ bool pick(Form1& window, const std::string& name) {
   auto* list = static_cast<QListView*>(WidgetOf(window.List1));
   for (int row = 0; row < window.List1.ListCount(); ++row) {
     if (window.List1.List(row) != name) continue;
-    list->scrollTo(list->model()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    ClickRow(*list, row);
     return true;
   }
   return false;
@@ -391,7 +390,7 @@ bool pick(Form1& window, const std::string& name) {
 TEST(HostileNames, EachPickDrawsItsOwnFaces) {
   const auto catalog = FontFixture::Hostile().Catalog();
   ASSERT_TRUE(catalog);
-  forms::fonts::UseCatalog(catalog);
+  fonts::UseCatalog(catalog);
   struct Case {
     std::string name;  // as listed
     const char* twin;  // a plainly named family with the same glyphs
@@ -427,7 +426,7 @@ TEST(HostileNames, EachPickDrawsItsOwnFaces) {
     EXPECT_NE(own, pixels(preview->font())) << "not as " << c.other;
   }
   window.reset();
-  forms::fonts::UseCatalog(nullptr);
+  fonts::UseCatalog(nullptr);
 }
 
 // A face's file is cut short while the family is shown (a new version copied over it):
@@ -445,9 +444,9 @@ TEST(ChangedFontFile, CutShortWhileShown) {
                  .arg(dir.path())
                  .toUtf8());
   conf.close();
-  const auto catalog = forms::fonts::FontCatalog::LoadFile(conf.fileName().toStdString());
+  const auto catalog = fonts::FontCatalog::LoadFile(conf.fileName().toStdString());
   ASSERT_TRUE(catalog);
-  forms::fonts::UseCatalog(std::shared_ptr<FontCatalog>(catalog.get(), [](FontCatalog*) {}));
+  fonts::UseCatalog(std::shared_ptr<FontCatalog>(catalog.get(), [](FontCatalog*) {}));
 
   auto window = ShowMainWindow(catalog->Families());
   auto* entry = static_cast<forms::LineEntry*>(WidgetOf(window->Text1));
@@ -487,7 +486,7 @@ TEST(ChangedFontFile, CutShortWhileShown) {
     EXPECT_FALSE(again.families.contains(QString::fromUtf8(FontFixture::kZeta))) << "a broken file: the fallback";
   }
   window.reset();
-  forms::fonts::UseCatalog(nullptr);
+  fonts::UseCatalog(nullptr);
 }
 
 // --- the design font (installed fonts) ------------------------------------------------

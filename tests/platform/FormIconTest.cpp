@@ -1,6 +1,6 @@
 // The window's icon: one design at the sizes desktops ask for.
 
-#include "platform/forms/FormIcon.h"
+#include "platform/desktop/FormIcon.h"
 
 #include <gtest/gtest.h>
 

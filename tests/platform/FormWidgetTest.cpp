@@ -42,7 +42,8 @@ TEST_F(FormChrome, ButtonsAreRealWidgetsWithNames) {
   for (const auto& [objectName, accessibleName] : buttons) {
     SCOPED_TRACE(objectName);
     QToolButton* b = button(objectName);
-    ASSERT_TRUE(b);
+    EXPECT_TRUE(b);
+    if (!b) continue;
     EXPECT_EQ(b->accessibleName(), accessibleName);
     EXPECT_TRUE(top->rect().contains(b->geometry()));
     EXPECT_GE(b->geometry().top(), form->impl().borderPx()) << "clear of the outermost border pixels";

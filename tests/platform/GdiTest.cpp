@@ -25,6 +25,22 @@ bool OnFrame(const RECT& r, int x, int y) {
   return x == l || x == rr - 1 || y == t || y == b - 1;
 }
 
+// Whether `layer` is painted in `drawn` on the frame of `r` and nowhere else; counts the
+// painted pixels and names the first one that is wrong.
+testing::AssertionResult PaintedOnlyOnFrame(const QImage& layer, const RECT& r, const QColor& drawn, int& pixels) {
+  for (int y = 0; y < layer.height(); ++y) {
+    for (int x = 0; x < layer.width(); ++x) {
+      const QColor got = layer.pixelColor(x, y);
+      const bool painted = got.alpha() != 0;
+      pixels += painted;
+      if (painted != OnFrame(r, x, y) || (painted && got != drawn))
+        return testing::AssertionFailure() << (painted ? "painted " : "not painted ") << got.name().toStdString()
+                                           << " at " << x << ", " << y;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
 // FrameRect: draws one unit just inside the rectangle and nothing for an empty one.
 TEST(FrameRect, DrawsJustInside) {
   struct Case {
@@ -56,17 +72,7 @@ TEST(FrameRect, DrawsJustInside) {
     win32::ReleaseDC(small->hWnd(), dc);
 
     int pixels = 0;
-    for (int y = 0; y < LayerOf(*small).height(); ++y) {
-      for (int x = 0; x < LayerOf(*small).width(); ++x) {
-        const QColor got = LayerOf(*small).pixelColor(x, y);
-        const bool painted = got.alpha() != 0;
-        pixels += painted;
-        ASSERT_EQ(painted, OnFrame(c.rect, x, y)) << "at " << x << ", " << y;
-        if (painted) {
-          ASSERT_EQ(got, drawn) << "at " << x << ", " << y;
-        }
-      }
-    }
+    EXPECT_TRUE(PaintedOnlyOnFrame(LayerOf(*small), c.rect, drawn, pixels));
     EXPECT_EQ(pixels, c.pixels);
   }
 }

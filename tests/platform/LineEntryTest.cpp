@@ -1,6 +1,6 @@
 // The one-line entry edited from the keyboard and the mouse, as QLineEdit is.
 
-#include "platform/forms/LineEntry.h"
+#include "platform/widgets/LineEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The multi-line box with a long paragraph held as pieces.
 
-#include "platform/forms/MultiLineEdit.h"
+#include "platform/widgets/MultiLineEdit.h"
 
 #include <gtest/gtest.h>
 

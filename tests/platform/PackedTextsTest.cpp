@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/PackedTexts.h"
+#include "platform/widgets/PackedTexts.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_P(PackedTextsCases, PiecesFromAnyRowHoldTheRestInOrder) {
     std::string expected, visited;
     for (std::size_t row = first; row < texts.size(); ++row) expected += texts[row];
     packed.VisitFrom(first, [&](std::string_view piece) { visited += piece; });
-    ASSERT_EQ(visited, expected) << "from row " << first;
+    EXPECT_EQ(visited, expected) << "from row " << first;
   }
 }
 

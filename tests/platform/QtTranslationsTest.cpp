@@ -1,6 +1,6 @@
 // Qt's own texts (the entry's context menu) in the language of the rest of the interface.
 
-#include "platform/forms/QtTranslations.h"
+#include "platform/desktop/QtTranslations.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <memory>
 
-#include "platform/forms/LineEntry.h"
+#include "platform/widgets/LineEntry.h"
 #include "support/Support.h"
 
 namespace {

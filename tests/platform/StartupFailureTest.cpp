@@ -1,6 +1,6 @@
 // Why Qt could not start, from the lines Qt 6.4 really prints for each failure.
 
-#include "platform/forms/StartupFailure.h"
+#include "platform/desktop/StartupFailure.h"
 
 #include <gtest/gtest.h>
 

@@ -18,8 +18,8 @@
 
 namespace {
 
-using forms::fonts::StartupSnapshot;
-using forms::fonts::WatchedPath;
+using fonts::StartupSnapshot;
+using fonts::WatchedPath;
 
 StartupSnapshot Sample() {
   StartupSnapshot s;
@@ -39,19 +39,19 @@ StartupSnapshot Sample() {
 
 TEST(StartupSnapshotTest, ReadsBackWhatItWrote) {
   const StartupSnapshot sample = Sample();
-  EXPECT_EQ(forms::fonts::Parse(forms::fonts::Serialize(sample)), sample);
-  EXPECT_EQ(forms::fonts::Parse(forms::fonts::Serialize(StartupSnapshot{})), StartupSnapshot{});
+  EXPECT_EQ(fonts::Parse(fonts::Serialize(sample)), sample);
+  EXPECT_EQ(fonts::Parse(fonts::Serialize(StartupSnapshot{})), StartupSnapshot{});
 }
 
 // A file cut short anywhere (a full disk, a crash without the rename) is no snapshot.
 TEST(StartupSnapshotTest, RefusesEveryCutOfAFile) {
-  const std::string text = forms::fonts::Serialize(Sample());
+  const std::string text = fonts::Serialize(Sample());
   for (std::size_t size = 0; size < text.size(); ++size)
-    ASSERT_FALSE(forms::fonts::Parse(std::string_view(text).substr(0, size))) << "cut at " << size;
+    ASSERT_FALSE(fonts::Parse(std::string_view(text).substr(0, size))) << "cut at " << size;
 }
 
 TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
-  const std::string good = forms::fonts::Serialize(Sample());
+  const std::string good = fonts::Serialize(Sample());
   const std::string header = "quillory-startup 1\n";
   struct Case {
     const char* what;
@@ -69,7 +69,7 @@ TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
       {"a count that is no number", header + "families 2\nxy\nend 0\n\n"},
       {"garbage", "\x7F" "ELF\x02\x01"},
   };
-  for (const Case& c : cases) EXPECT_FALSE(forms::fonts::Parse(c.text)) << c.what;
+  for (const Case& c : cases) EXPECT_FALSE(fonts::Parse(c.text)) << c.what;
 }
 
 // File times tick with the kernel's coarse clock: a change in the same tick as the
@@ -99,16 +99,18 @@ TEST(StartupSnapshotTest, CurrentUntilAWatchedFolderChanges) {
   for (const Case& c : cases) {
     StartupSnapshot s;
     s.key = "k";
-    forms::fonts::WatchTree(top, s.watched);
-    s.watched.push_back({top + "/user.conf", forms::fonts::PathState(top + "/user.conf")});
-    ASSERT_TRUE(forms::fonts::IsCurrent(s, "k")) << c.what;
-    EXPECT_FALSE(forms::fonts::IsCurrent(s, "other key")) << c.what;
+    fonts::WatchTree(top, s.watched);
+    s.watched.push_back({top + "/user.conf", fonts::PathState(top + "/user.conf")});
+    EXPECT_TRUE(fonts::IsCurrent(s, "k")) << c.what;
+    EXPECT_FALSE(fonts::IsCurrent(s, "other key")) << c.what;
     std::size_t folders = 0;
     for (const WatchedPath& w : s.watched) folders += w.path.find("/.hidden") == std::string::npos;
     EXPECT_EQ(folders, s.watched.size()) << "fontconfig enters no folder whose name starts with a dot";
     NextTick();
-    ASSERT_EQ(std::system(c.change.c_str()), 0) << c.change;
-    EXPECT_FALSE(forms::fonts::IsCurrent(s, "k")) << c.what;
+    const int changed = std::system(c.change.c_str());
+    EXPECT_EQ(changed, 0) << c.change;
+    if (changed != 0) continue;
+    EXPECT_FALSE(fonts::IsCurrent(s, "k")) << c.what;
   }
 }
 
@@ -116,33 +118,33 @@ TEST(StartupSnapshotTest, FileIsTheUsersOnlyAndReplacedWhole) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const std::string file = root.path().toStdString() + "/no/cache/yet/quillory/fonts-1";
-  ASSERT_TRUE(forms::fonts::WriteSnapshot(file, Sample()));
+  ASSERT_TRUE(fonts::WriteSnapshot(file, Sample()));
   struct stat st{};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(stat((root.path().toStdString() + "/no/cache/yet/quillory").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(forms::fonts::ReadSnapshot(file), Sample());
+  EXPECT_EQ(fonts::ReadSnapshot(file), Sample());
 
   StartupSnapshot other;
   other.families = {"only"};
-  ASSERT_TRUE(forms::fonts::WriteSnapshot(file, other));
-  EXPECT_EQ(forms::fonts::ReadSnapshot(file), other);
-  EXPECT_FALSE(forms::fonts::ReadSnapshot(file + "-missing"));
+  ASSERT_TRUE(fonts::WriteSnapshot(file, other));
+  EXPECT_EQ(fonts::ReadSnapshot(file), other);
+  EXPECT_FALSE(fonts::ReadSnapshot(file + "-missing"));
 
   std::ofstream(root.path().toStdString() + "/plain") << "a file where a folder must go";
-  EXPECT_FALSE(forms::fonts::WriteSnapshot(root.path().toStdString() + "/plain/quillory/fonts-1", Sample()));
+  EXPECT_FALSE(fonts::WriteSnapshot(root.path().toStdString() + "/plain/quillory/fonts-1", Sample()));
 }
 
 TEST(StartupSnapshotTest, FileLivesInTheUsersCache) {
   const char* savedCache = std::getenv("XDG_CACHE_HOME");
   const std::string restore = savedCache ? savedCache : "";
   setenv("XDG_CACHE_HOME", "/somewhere/cache", 1);
-  const std::string a = forms::fonts::SnapshotFile("a"), b = forms::fonts::SnapshotFile("b");
+  const std::string a = fonts::SnapshotFile("a"), b = fonts::SnapshotFile("b");
   EXPECT_EQ(a.rfind("/somewhere/cache/quillory/fonts-", 0), 0u) << a;
   EXPECT_NE(a, b);
   setenv("XDG_CACHE_HOME", "relative", 1);  // not absolute: ignored, as the base directory spec says
-  EXPECT_EQ(forms::fonts::SnapshotFile("a").rfind(std::string(std::getenv("HOME")) + "/.cache/quillory/", 0), 0u);
+  EXPECT_EQ(fonts::SnapshotFile("a").rfind(std::string(std::getenv("HOME")) + "/.cache/quillory/", 0), 0u);
   if (savedCache) setenv("XDG_CACHE_HOME", restore.c_str(), 1);
   else unsetenv("XDG_CACHE_HOME");
 }
@@ -158,7 +160,8 @@ TEST(StartupSnapshotTest, FacesReadBackAsTheyWere) {
     ASSERT_TRUE(set && set->nfont > 0);
     for (int i = 0; i < set->nfont; ++i) {
       FcChar8* text = FcNameUnparse(set->fonts[i]);
-      ASSERT_TRUE(text);
+      EXPECT_TRUE(text);
+      if (!text) continue;
       FcPattern* back = FcNameParse(text);
       // Compared with a copy on the heap: FcPatternEqual misreads a face in a mapped cache.
       FcPattern* face = FcPatternDuplicate(set->fonts[i]);

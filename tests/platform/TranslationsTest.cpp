@@ -2,14 +2,14 @@
 // English under any other; what goes to a terminal is English under C too; a count
 // takes the plural its number asks for.
 
-#include "platform/forms/Translations.h"
+#include "platform/desktop/Translations.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
 #include <string>
 
-#include "platform/forms/Text.h"
+#include "platform/desktop/Text.h"
 #include "support/Support.h"
 
 namespace {

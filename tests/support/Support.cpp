@@ -1,6 +1,7 @@
 #include "support/Support.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QTest>
 #include <QWidget>
 
@@ -8,7 +9,7 @@
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/FormWidget.h"
-#include "platform/forms/Translations.h"
+#include "platform/desktop/Translations.h"
 
 namespace {
 class ListSource : public forms::FontSource {
@@ -29,6 +30,12 @@ FakeFonts::~FakeFonts() { forms::Screen::SetFontSource(nullptr); }
 QWidget* WindowOf(forms::Form& form) { return form.impl().widget(); }
 const QWidget* WindowOf(const forms::Form& form) { return form.impl().widget(); }
 QWidget* WidgetOf(const forms::Control& control) { return control.impl().widget; }
+
+void ClickRow(QListView& list, int row) {
+  const QModelIndex index = list.model()->index(row, 0);
+  list.scrollTo(index);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
+}
 
 std::string CaptionPrefix() {
   return "Quillory V" + forms::Str(forms::App::Major()) + "." + forms::Str(forms::App::Minor()) + "----->";

@@ -10,6 +10,7 @@
 #include "main_window/Form1.h"
 #include "platform/forms/Screen.h"
 
+class QListView;
 class QWidget;
 
 // Puts a known list in place of the installed fonts for as long as it lives.
@@ -23,6 +24,9 @@ class FakeFonts {
 QWidget* WindowOf(forms::Form& form);
 const QWidget* WindowOf(const forms::Form& form);
 QWidget* WidgetOf(const forms::Control& control);
+
+// Clicks a list's row as a user does: scrolled into view, then the left button on its middle.
+void ClickRow(QListView& list, int row);
 
 // What the main window's caption says before the picked family's name: the version
 // comes from the build.

@@ -6,12 +6,12 @@
 
 #include "frame/MyBorder.h"
 #include "platform/fonts/FontPath.h"
-#include "platform/forms/Translations.h"
+#include "platform/desktop/Translations.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
-  forms::fonts::Prepare();
+  fonts::Prepare();
   QApplication app(argc, argv);
   MyBorder::RegisterType();
   // The design's texts, whatever the locale the tests run in.

@@ -10,7 +10,7 @@
 #include <numeric>
 #include <unordered_set>
 
-namespace forms::fonts {
+namespace fonts {
 namespace {
 
 const char* stringOf(FcPattern* pattern, const char* object, int n) {
@@ -394,4 +394,4 @@ void ReleaseCachePages() {
   std::fclose(maps);
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

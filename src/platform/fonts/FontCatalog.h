@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/forms/Types.h"
+#include "platform/fonts/FontTypes.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 class FontCatalog {
  public:
@@ -113,4 +113,4 @@ String ListedFamily(FcPattern* face);
 // files stay mapped; a face that is read again is paged in again.
 void ReleaseCachePages();
 
-}  // namespace forms::fonts
+}  // namespace fonts

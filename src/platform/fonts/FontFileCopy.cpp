@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace forms::fonts {
+namespace fonts {
 namespace {
 
 // Qt keeps a FreeType face per path for as long as any layout holds an engine of it, so
@@ -65,4 +65,4 @@ bool FontFileCopy::SourceChanged() const {
          st.st_mtim.tv_nsec != modified_.tv_nsec;
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

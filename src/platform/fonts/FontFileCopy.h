@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "platform/forms/Types.h"
+#include "platform/fonts/FontTypes.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 class FontFileCopy {
  public:
@@ -34,4 +34,4 @@ class FontFileCopy {
   struct timespec modified_;
 };
 
-}  // namespace forms::fonts
+}  // namespace fonts

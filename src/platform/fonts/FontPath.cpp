@@ -23,7 +23,7 @@
 #include "platform/fonts/QtFontSet.h"
 #include "platform/fonts/StartupSnapshot.h"
 
-namespace forms::fonts {
+namespace fonts {
 namespace {
 
 // Song/Ming-style CJK serifs, the nearest kin of the Windows design font, best first.
@@ -515,32 +515,25 @@ std::vector<String> InstalledFamilies() {
   return s.catalog ? s.catalog->Families() : std::vector<String>();
 }
 
-QFont DesignFont(const FontDesign& design, const QFont& base) {
+QFont WithDesignFamily(const QFont& base, const String& family) {
   FontState& s = ensure();
   QFont font = base;
-  if (!design.name.empty()) {
-    const QString name = QString::fromStdString(design.name);
-    // A kept start knows the design families it had: their faces are in the set, or
-    // no face carries them.
-    auto absent = [&] { return std::find(s.absent.begin(), s.absent.end(), design.name) != s.absent.end(); };
-    bool installed = s.catalogPending && s.qtSet->Carries(design.name);
-    if (!installed && !(s.catalogPending && absent())) {
-      withCatalog();
-      const auto faces = s.catalog ? s.catalog->FacesOf(design.name) : std::vector<FcPattern*>();
-      installed = !faces.empty();
-      if (installed && s.qtSet && s.qtSet->Add(faces, QtFontSet::Lifetime::Kept)) refreshQt(s, faces.front());
-      if (!installed && !absent()) s.absent.push_back(design.name);
-    }
-    if (!installed && QFont::substitutes(name).isEmpty() && !s.songFamily.empty()) {
-      QFont::insertSubstitution(name, QString::fromStdString(s.songFamily));
-    }
-    font.setFamily(name);
+  const QString name = QString::fromStdString(family);
+  // A kept start knows the design families it had: their faces are in the set, or
+  // no face carries them.
+  auto absent = [&] { return std::find(s.absent.begin(), s.absent.end(), family) != s.absent.end(); };
+  bool installed = s.catalogPending && s.qtSet->Carries(family);
+  if (!installed && !(s.catalogPending && absent())) {
+    withCatalog();
+    const auto faces = s.catalog ? s.catalog->FacesOf(family) : std::vector<FcPattern*>();
+    installed = !faces.empty();
+    if (installed && s.qtSet && s.qtSet->Add(faces, QtFontSet::Lifetime::Kept)) refreshQt(s, faces.front());
+    if (!installed && !absent()) s.absent.push_back(family);
   }
-  if (design.size > 0) font.setPointSizeF(design.size);
-  font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(design.weight, 1, 1000)));
-  font.setItalic(design.italic);
-  font.setUnderline(design.underline);
-  font.setStrikeOut(design.strikethrough);
+  if (!installed && QFont::substitutes(name).isEmpty() && !s.songFamily.empty()) {
+    QFont::insertSubstitution(name, QString::fromStdString(s.songFamily));
+  }
+  font.setFamily(name);
   return font;
 }
 
@@ -611,4 +604,4 @@ void AfterFirstPaint() {
   });
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/forms/Design.h"
+#include "platform/fonts/FontTypes.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 class FontCatalog;
 
@@ -35,10 +35,10 @@ void InstallForQt();
 // The installed families, each once with a clean name, in a stable order.
 std::vector<String> InstalledFamilies();
 
-// The font a design entry asks for; a design name with no installed family of that
-// name (the Windows name "宋体") maps to an installed face of the same kind, while the
-// font still reports the design name.
-QFont DesignFont(const FontDesign& design, const QFont& base);
+// `base` with the family a design names; a design name with no installed family of
+// that name (the Windows name "宋体") maps to an installed face of the same kind, while
+// the font still reports the design name.
+QFont WithDesignFamily(const QFont& base, const String& family);
 
 // The font `current` becomes when its family is picked by name, its bytes as listed.
 // Size and the other attributes stay. Qt is given the family's faces under a name of
@@ -58,4 +58,4 @@ void AfterFirstPaint();
 // cover (tests with fonts of their own); nullptr puts the installed fonts back.
 void UseCatalog(std::shared_ptr<FontCatalog> catalog);
 
-}  // namespace forms::fonts
+}  // namespace fonts

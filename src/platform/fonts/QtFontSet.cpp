@@ -8,7 +8,7 @@
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontFileCopy.h"
 
-namespace forms::fonts {
+namespace fonts {
 namespace {
 
 // A face by its file and index, the same whichever pattern describes it.
@@ -156,4 +156,4 @@ void QtFontSet::publish() {
     }
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -18,9 +18,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/forms/Types.h"
+#include "platform/fonts/FontTypes.h"
 
-namespace forms::fonts {
+namespace fonts {
 
 class FontFileCopy;
 
@@ -76,4 +76,4 @@ class QtFontSet {
   unsigned picks_ = 0;
 };
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -13,7 +13,7 @@
 #include <set>
 #include <utility>
 
-namespace forms::fonts {
+namespace fonts {
 namespace {
 
 constexpr std::string_view kHeader = "quillory-startup 1\n";
@@ -243,4 +243,4 @@ bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot) {
   return true;
 }
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace forms::fonts {
+namespace fonts {
 
 // A file or folder as the file system last reported it; `state` is "missing" for none.
 struct WatchedPath {
@@ -62,4 +62,4 @@ std::optional<StartupSnapshot> ReadSnapshot(const std::string& file);
 // only. False when it could not be.
 bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot);
 
-}  // namespace forms::fonts
+}  // namespace fonts

@@ -8,8 +8,8 @@
 #include "platform/forms/Control.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/FormWidget.h"
-#include "platform/forms/Text.h"
-#include "platform/forms/Translations.h"
+#include "platform/desktop/Text.h"
+#include "platform/desktop/Translations.h"
 
 namespace forms {
 namespace {

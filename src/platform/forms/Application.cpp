@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/PaintProbe.h"
+#include "platform/desktop/StartupFailure.h"
+#include "platform/desktop/Translations.h"
 #include "platform/fonts/FontPath.h"
-#include "platform/forms/PaintProbe.h"
-#include "platform/forms/Translations.h"
-#include "platform/forms/StartupFailure.h"
 
 namespace forms {
 namespace {

@@ -3,19 +3,20 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include "platform/desktop/ReadableText.h"
 #include "platform/fonts/FontPath.h"
-#include "platform/forms/BgrColour.h"
 #include "platform/forms/ControlImpl.h"
-#include "platform/forms/ControlWidgets.h"
-#include "platform/forms/FocusFrame.h"
+#include "platform/forms/DesignFont.h"
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/ListBox.h"
-#include "platform/forms/MultiLineEdit.h"
-#include "platform/forms/ReadableText.h"
 #include "platform/forms/TextBox.h"
-#include "platform/forms/Translations.h"
+#include "platform/desktop/Translations.h"
 #include "platform/forms/UserControl.h"
+#include "platform/widgets/ControlWidgets.h"
+#include "platform/widgets/FocusFrame.h"
+#include "platform/widgets/MultiLineEdit.h"
+#include "platform/win32/BgrColour.h"
 
 namespace forms {
 
@@ -24,7 +25,7 @@ namespace {
 void setBackground(QWidget* widget, const ControlDesign& design, QPalette::ColorRole role) {
   if (design.backColor < 0) return;
   QPalette palette = widget->palette();
-  palette.setColor(role, FromBgr(design.backColor));
+  palette.setColor(role, win32::FromBgr(design.backColor));
   widget->setPalette(palette);
 }
 
@@ -120,7 +121,7 @@ std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& desi
   widget->setObjectName(QString::fromStdString(design.name));
   if (!design.toolTip.empty()) widget->setToolTip(Translated(design.toolTip));
   if (!design.font.name.empty() || design.font.size > 0) {
-    widget->setFont(fonts::DesignFont(design.font, widget->font()));
+    widget->setFont(DesignFont(design.font, widget->font()));
     impl->fontName = design.font.name;
   } else {
     impl->fontName = widget->font().family().toStdString();
@@ -128,7 +129,7 @@ std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& desi
   // The design gives a background but leaves the text colour to the theme, which may
   // bring light text for dark backgrounds.
   if (const Long back = FixedBackground(form, design); back >= 0 && design.kind != ControlKind::UserControl)
-    ReadableText::Keep(widget, FromBgr(back),
+    ReadableText::Keep(widget, win32::FromBgr(back),
                        design.kind == ControlKind::Label ? QPalette::WindowText : QPalette::Text);
   impl->widget = widget;
   impl->place();

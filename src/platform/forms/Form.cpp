@@ -8,18 +8,18 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/desktop/FormIcon.h"
+#include "platform/desktop/WindowMenu.h"
 #include "platform/fonts/FontPath.h"
 #include "platform/forms/Accessibility.h"
-#include "platform/forms/BgrColour.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/FormIcon.h"
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/FormWidget.h"
-#include "platform/forms/Text.h"
-#include "platform/forms/Translations.h"
+#include "platform/desktop/Text.h"
+#include "platform/desktop/Translations.h"
 #include "platform/forms/Twips.h"
-#include "platform/forms/WindowMenu.h"
+#include "platform/win32/BgrColour.h"
 #include "platform/win32/WindowTable.h"
 
 namespace forms {
@@ -114,6 +114,9 @@ FormImpl::FormImpl(Form& owner, FormDesign design)
   hwnd_ = win32::RegisterWindow(this, kSizableStyle, &FormWindowProc);
 }
 
+QWidget* FormImpl::widget() { return widget_.get(); }
+const QWidget* FormImpl::widget() const { return widget_.get(); }
+
 FormImpl::~FormImpl() {
   win32::UnregisterWindow(hwnd_);
   controls_.clear();
@@ -207,7 +210,7 @@ void FormImpl::paintNonClient() {
   QPainter& p = *painter_;
   p.save();
   p.setClipRegion(band, Qt::IntersectClip);
-  p.fillRect(outer, FromBgr(design_.backColor));
+  p.fillRect(outer, win32::FromBgr(design_.backColor));
   const QRect bar(borderPx(), borderPx(), outer.width() - 2 * borderPx(), topPx() - borderPx() - 1);
   const bool active = widget_->isActiveWindow();
   p.fillRect(bar, active ? QColor(0xC8, 0xC8, 0xC8) : QColor(0xD8, 0xD8, 0xD8));
@@ -230,7 +233,7 @@ void FormImpl::paintClient() {
     clear.fillRect(area, Qt::transparent);
   }
   if (!painter_) return FrameLayerChanged(area);
-  painter_->fillRect(area, FromBgr(design_.backColor));
+  painter_->fillRect(area, win32::FromBgr(design_.backColor));
 }
 
 void FormImpl::FrameLayerChanged(const QRect& rect) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/forms/Design.h"
-#include "platform/forms/FormWidget.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Window.h"
 
@@ -21,6 +20,7 @@ namespace forms {
 
 class Control;
 class Form;
+class FormWidget;
 class WindowMenu;
 
 // Which window messages the run time sends when the size may have changed.
@@ -37,8 +37,8 @@ class FormImpl : public win32::Window {
 
   Form& owner() const { return owner_; }
   const FormDesign& design() const { return design_; }
-  QWidget* widget() { return widget_.get(); }
-  const QWidget* widget() const { return widget_.get(); }
+  QWidget* widget();
+  const QWidget* widget() const;
   QWidget* client() { return client_; }
   win32::HWND hwnd() const { return hwnd_; }
 

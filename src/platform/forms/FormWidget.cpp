@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "platform/desktop/WindowMenu.h"
 #include "platform/forms/FormImpl.h"
-#include "platform/forms/WindowMenu.h"
 
 namespace forms {
 

@@ -4,7 +4,7 @@
 
 #include "platform/forms/Accessibility.h"
 #include "platform/forms/ControlImpl.h"
-#include "platform/forms/Translations.h"
+#include "platform/desktop/Translations.h"
 
 namespace forms {
 

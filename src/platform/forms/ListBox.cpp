@@ -1,7 +1,7 @@
 #include "platform/forms/ListBox.h"
 
 #include "platform/forms/ControlImpl.h"
-#include "platform/forms/ControlWidgets.h"
+#include "platform/widgets/ControlWidgets.h"
 
 namespace forms {
 

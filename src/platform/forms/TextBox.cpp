@@ -4,8 +4,8 @@
 
 #include "platform/fonts/FontPath.h"
 #include "platform/forms/ControlImpl.h"
-#include "platform/forms/ControlWidgets.h"
-#include "platform/forms/MultiLineEdit.h"
+#include "platform/widgets/ControlWidgets.h"
+#include "platform/widgets/MultiLineEdit.h"
 
 namespace forms {
 

@@ -4,15 +4,11 @@
 #include <functional>
 
 #include "platform/forms/Control.h"
+#include "platform/widgets/KeyCodes.h"
 
 namespace forms {
 
 class TextBox;
-
-// The KeyPress codes of the keys that are no characters.
-inline constexpr Integer KeyBack = 8;
-inline constexpr Integer KeyReturn = 13;
-inline constexpr Integer KeyEscape = 27;
 
 // The Font object of a text box: setting its Name chooses a font by family name.
 class FontObject {

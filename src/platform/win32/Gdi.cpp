@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/forms/BgrColour.h"
+#include "platform/win32/BgrColour.h"
 #include "platform/win32/CallLog.h"
 #include "platform/win32/DeviceGrid.h"
 #include "platform/win32/WindowTable.h"
@@ -77,7 +77,7 @@ int frameRect(HDC context, const RECT* rect, HBRUSH brush) {
   if (right <= left || bottom <= top || window->FrameLayer().isNull()) return 1;
   // Strips are filled rather than outlined, since an aliased pen lands beside the line.
   QImage& layer = window->FrameLayer();
-  const QColor colour = forms::FromBgr(b->second);
+  const QColor colour = FromBgr(b->second);
   fillOnLayer(*window, layer, left, top, right, top + 1, colour);
   fillOnLayer(*window, layer, left, bottom - 1, right, bottom, colour);
   fillOnLayer(*window, layer, left, top, left + 1, bottom, colour);

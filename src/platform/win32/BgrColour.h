@@ -1,11 +1,11 @@
 #pragma once
-// The run time's colours are 0x00BBGGRR values, as a form's design and a brush give them.
+// Colours are 0x00BBGGRR values, as a brush and a form's design give them.
 
 #include <QColor>
 #include <cstdint>
 
-namespace forms {
+namespace win32 {
 
 inline QColor FromBgr(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-}  // namespace forms
+}  // namespace win32

@@ -1,4 +1,4 @@
-#include "platform/forms/LineEntry.h"
+#include "platform/widgets/LineEntry.h"
 
 #include <QAccessibleWidget>
 #include <QClipboard>

@@ -4,16 +4,17 @@
 #include <QListView>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "platform/forms/LineEntry.h"
-#include "platform/forms/ListItems.h"
-#include "platform/forms/Types.h"
+#include "platform/widgets/KeyCodes.h"
+#include "platform/widgets/LineEntry.h"
+#include "platform/widgets/ListItems.h"
 
 namespace forms {
 
 // Takes a KeyPress code; a code it sets to 0 is swallowed.
-using KeyFilter = std::function<void(Integer& code)>;
+using KeyFilter = std::function<void(KeyCode& code)>;
 
 // Raises KeyPress for a key event; false when the handler swallowed the key.
 bool PassKey(const KeyFilter& filter, const QKeyEvent& event);
@@ -66,7 +67,7 @@ class ListWidget : public QListView {
   int count();
   // The entry's bytes as given, which its text need not hold (a name that is not valid
   // UTF-8 is drawn with replacement characters); "" outside the list.
-  String item(int row) const;
+  std::string item(int row) const;
   int currentRow() const;
 
  protected:
@@ -89,6 +90,6 @@ void TakeNewFaces(QWidget& widget);
 
 // The KeyPress code of a key event, or nothing for keys that raise no KeyPress (arrows,
 // function keys, lone modifiers).
-std::optional<Integer> KeyAsciiOf(const QKeyEvent& event);
+std::optional<KeyCode> KeyAsciiOf(const QKeyEvent& event);
 
 }  // namespace forms

@@ -1,4 +1,4 @@
-#include "platform/forms/MultiLineEdit.h"
+#include "platform/widgets/MultiLineEdit.h"
 
 #include <QTextDocument>
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "platform/forms/ReadableText.h"
+#include "platform/desktop/ReadableText.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
-#include "platform/forms/Contrast.h"
+#include "platform/desktop/Contrast.h"
 
 namespace forms {
 namespace {

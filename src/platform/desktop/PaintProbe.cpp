@@ -1,4 +1,4 @@
-#include "platform/forms/PaintProbe.h"
+#include "platform/desktop/PaintProbe.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

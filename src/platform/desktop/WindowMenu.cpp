@@ -1,4 +1,4 @@
-#include "platform/forms/WindowMenu.h"
+#include "platform/desktop/WindowMenu.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -6,8 +6,8 @@
 #include <QShortcut>
 #include <QWidget>
 
-#include "platform/forms/Text.h"
-#include "platform/forms/Translations.h"
+#include "platform/desktop/Text.h"
+#include "platform/desktop/Translations.h"
 
 namespace forms {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/forms/PackedTexts.h"
+#include "platform/widgets/PackedTexts.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "platform/forms/StartupFailure.h"
+#include "platform/desktop/StartupFailure.h"
 
-#include "platform/forms/Text.h"
-#include "platform/forms/Translations.h"
+#include "platform/desktop/Text.h"
+#include "platform/desktop/Translations.h"
 
 namespace forms {
 namespace {

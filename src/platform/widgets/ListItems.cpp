@@ -1,4 +1,4 @@
-#include "platform/forms/ListItems.h"
+#include "platform/widgets/ListItems.h"
 
 #include <algorithm>
 #include <array>
@@ -29,7 +29,9 @@ void ListItems::Publish() {
   endInsertRows();
 }
 
-String ListItems::Item(std::size_t row) const { return row < items_.Size() ? String(items_.At(row)) : String(); }
+std::string ListItems::Item(std::size_t row) const {
+  return row < items_.Size() ? std::string(items_.At(row)) : std::string();
+}
 
 QString ListItems::UnpublishedCharacters() const {
   // A batch of plain ASCII names, the usual one, is marked in one pass.

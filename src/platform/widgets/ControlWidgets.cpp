@@ -1,13 +1,12 @@
-#include "platform/forms/ControlWidgets.h"
+#include "platform/widgets/ControlWidgets.h"
 
 #include <QKeyEvent>
 
 #include "platform/fonts/FontPath.h"
-#include "platform/forms/TextBox.h"
 
 namespace forms {
 
-std::optional<Integer> KeyAsciiOf(const QKeyEvent& event) {
+std::optional<KeyCode> KeyAsciiOf(const QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return KeyReturn;
@@ -18,14 +17,14 @@ std::optional<Integer> KeyAsciiOf(const QKeyEvent& event) {
   }
   const QString text = event.text();
   if (text.isEmpty()) return std::nullopt;
-  return static_cast<Integer>(text.at(0).unicode());
+  return static_cast<KeyCode>(text.at(0).unicode());
 }
 
 bool PassKey(const KeyFilter& filter, const QKeyEvent& event) {
   if (!filter) return true;
-  std::optional<Integer> code = KeyAsciiOf(event);
+  std::optional<KeyCode> code = KeyAsciiOf(event);
   if (!code) return true;
-  Integer k = *code;
+  KeyCode k = *code;
   filter(k);
   return k != 0;
 }
@@ -40,7 +39,7 @@ void PassCommit(const KeyFilter& filter, QInputMethodEvent& event) {
     const qsizetype units = commit.at(i).isHighSurrogate() && i + 1 < commit.size() && commit.at(i + 1).isLowSurrogate() ? 2 : 1;
     bool keep = true;
     for (qsizetype u = i; u < i + units; ++u) {
-      Integer k = static_cast<Integer>(commit.at(u).unicode());
+      KeyCode k = static_cast<KeyCode>(commit.at(u).unicode());
       filter(k);
       keep = keep && k != 0;
     }
@@ -79,7 +78,9 @@ int ListWidget::count() {
   return model_->rowCount();
 }
 
-String ListWidget::item(int row) const { return row >= 0 ? model_->Item(static_cast<std::size_t>(row)) : String(); }
+std::string ListWidget::item(int row) const {
+  return row >= 0 ? model_->Item(static_cast<std::size_t>(row)) : std::string();
+}
 
 int ListWidget::currentRow() const { return currentIndex().row(); }
 

@@ -1,4 +1,4 @@
-#include "platform/forms/QtTranslations.h"
+#include "platform/desktop/QtTranslations.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "platform/forms/Contrast.h"
+#include "platform/desktop/Contrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/forms/FormIcon.h"
+#include "platform/desktop/FormIcon.h"
 
 #include <QDirIterator>
 

@@ -4,10 +4,10 @@
 
 #include <QAbstractListModel>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
-#include "platform/forms/PackedTexts.h"
-#include "platform/forms/Types.h"
+#include "platform/widgets/PackedTexts.h"
 
 namespace forms {
 
@@ -27,7 +27,7 @@ class ListItems : public QAbstractListModel {
   bool HasUnpublished() const { return published_ < items_.Size(); }
 
   // The entry's bytes as appended, published or not; "" outside the list.
-  String Item(std::size_t row) const;
+  std::string Item(std::size_t row) const;
   // The characters the entries not yet published are drawn with: each ASCII one once,
   // then the others' texts in full. A name that is not valid UTF-8 is drawn with
   // replacement characters, as Qt decodes it; a run of them is decoded per entry, as

@@ -1,4 +1,4 @@
-#include "platform/forms/FocusFrame.h"
+#include "platform/widgets/FocusFrame.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

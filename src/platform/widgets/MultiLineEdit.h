@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <vector>
 
-#include "platform/forms/ControlWidgets.h"
+#include "platform/widgets/ControlWidgets.h"
 
 namespace forms {
 

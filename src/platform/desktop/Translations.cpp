@@ -1,4 +1,4 @@
-#include "platform/forms/Translations.h"
+#include "platform/desktop/Translations.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -6,7 +6,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "platform/forms/QtTranslations.h"
+#include "platform/desktop/QtTranslations.h"
 
 namespace forms {
 namespace {
