@@ -13,7 +13,7 @@ packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-
           qt6-wayland qt6-l10n-tools)
 test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools
                weston desktop-file-utils appstream groff-base dpkg-dev python3-pyatspi at-spi2-core
-               dbus-daemon lintian)
+               dbus-daemon xclip fonts-noto-cjk fonts-wqy-zenhei lintian)
 bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool xclip)
 
 install_missing() {

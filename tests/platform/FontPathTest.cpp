@@ -222,7 +222,7 @@ TEST_F(FixtureFonts, APickByAnotherNameOfAFamilyShowsThatFamily) {
 }
 
 // FixtureFonts: an odd or unknown name falls back to a font that draws the sample and adds
-// nothing to qt.
+// nothing to Qt.
 TEST_F(FixtureFonts, UnknownNameFallsBack) {
   fonts::WithFamily(base, FontFixture::kZeta);  // a pick before
   const QStringList before = qtFamilies();
@@ -241,7 +241,8 @@ TEST_F(FixtureFonts, UnknownNameFallsBack) {
     const Drawn d = drawn(sample, font);
     EXPECT_EQ(d.boxes, 0) << d.families.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(d.families.contains(QString::fromUtf8(FontFixture::kZeta))) << "not the previous pick";
-    EXPECT_EQ(qtFamilies(), before);
+    // The previous pick leaves Qt's list; nothing joins it.
+    for (const QString& family : qtFamilies()) EXPECT_TRUE(before.contains(family)) << family.toStdString();
   }
 }
 

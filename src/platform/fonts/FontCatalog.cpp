@@ -224,10 +224,58 @@ void FontCatalog::index() {
   }
 }
 
+namespace {
+
+// The locale's language as fontconfig names it ("zh-cn"); "" where it is English, whose
+// names are the ones fonts list first.
+String localeLanguage() {
+  String out;
+  FcStrSet* languages = FcGetDefaultLangs();
+  if (FcStrList* list = FcStrListCreate(languages)) {
+    if (const FcChar8* first = FcStrListNext(list)) out = reinterpret_cast<const char*>(first);
+    FcStrListDone(list);
+  }
+  FcStrSetDestroy(languages);
+  return out.substr(0, 2) == "en" ? String() : out;
+}
+
+}  // namespace
+
+std::string_view FontCatalog::localised(std::string_view listed, const String& language,
+                                        std::vector<std::unique_ptr<String>>& names) const {
+  auto firstNameIs = [&](FcPattern* face, std::string_view name) {
+    const char* first = stringOf(face, FC_FAMILY, 0);
+    return first && name == first;
+  };
+  const std::uint32_t* chain = findName(listed);
+  FcPattern* face = nullptr;
+  for (std::uint32_t i = chain ? *chain : kNoFace; i != kNoFace && !face; i = next_[i])
+    if (firstNameIs(faces_[i], listed)) face = faces_[i];
+  if (!face) return listed;
+  for (int n = 1;; ++n) {
+    const char* name = stringOf(face, FC_FAMILY, n);
+    const char* lang = stringOf(face, FC_FAMILYLANG, n);
+    if (!name || !lang) return listed;
+    if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(lang), reinterpret_cast<const FcChar8*>(language.c_str())))
+      continue;
+    // Only a name no other family carries: each row picks its own family by its text.
+    const std::uint32_t* carriers = findName(name);
+    for (std::uint32_t i = carriers ? *carriers : kNoFace; i != kNoFace; i = next_[i])
+      if (!firstNameIs(faces_[i], listed)) return listed;
+    names.push_back(std::make_unique<String>(name));
+    return *names.back();
+  }
+}
+
 const std::vector<String>& FontCatalog::Families() const {
   if (sorted_) return families_;
   sorted_ = true;
-  const std::vector<std::string_view>& listed = listed_;
+  // Under a locale of another language, a family's name in that language where it has one.
+  std::vector<std::unique_ptr<String>> localisedNames;
+  std::vector<std::string_view> shown = listed_;
+  if (const String language = localeLanguage(); !language.empty())
+    for (std::string_view& name : shown) name = localised(name, language, localisedNames);
+  const std::vector<std::string_view>& listed = shown;
   // Sorted as Qt compares (case-insensitive in UTF-16); equal names keep a fixed order by
   // bytes. An ASCII name compares by its lower-case copy, which orders exactly as Qt does;
   // only names outside ASCII need Qt's comparison, converted once.
@@ -276,39 +324,18 @@ std::vector<FcPattern*> FontCatalog::FacesOf(std::string_view family) const {
   return exact.empty() ? faces : exact;
 }
 
-std::vector<String> FontCatalog::Preferred(const String& family, const String& lang) const {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (!lang.empty()) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
-  FcConfigSubstitute(config_, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  std::vector<String> installed;
-  std::unordered_set<std::string> seen;
-  for (int n = 0;; ++n) {
-    const char* name = stringOf(pattern, FC_FAMILY, n);
-    if (!name) break;
-    const std::vector<FcPattern*> faces = FacesOf(name);
-    if (faces.empty()) continue;
-    String listedName = ListedFamily(faces.front());
-    if (seen.insert(listedName).second) installed.push_back(std::move(listedName));
+bool FontCatalog::HasCaseTwin(std::string_view family) const {
+  const std::uint32_t* first = findName(family);
+  for (std::uint32_t i = first ? *first : kNoFace; i != kNoFace; i = next_[i]) {
+    bool carries = false;
+    for (int n = 0;; ++n) {
+      const char* name = stringOf(faces_[i], FC_FAMILY, n);
+      if (!name) break;
+      carries = carries || family == name;
+    }
+    if (!carries) return true;
   }
-  FcPatternDestroy(pattern);
-  return installed;
-}
-
-String FontCatalog::GenericOf(const String& family) const {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcConfigSubstitute(config_, pattern, FcMatchPattern);
-  String generic;
-  for (int n = 0; generic.empty(); ++n) {
-    const char* name = stringOf(pattern, FC_FAMILY, n);
-    if (!name) break;
-    for (const char* candidate : {"sans-serif", "serif", "monospace"})
-      if (std::string_view(name) == candidate) generic = candidate;
-  }
-  FcPatternDestroy(pattern);
-  return generic;
+  return false;
 }
 
 std::vector<FcPattern*> FontCatalog::FacesWith(const std::vector<char32_t>& characters,
@@ -350,29 +377,6 @@ std::vector<FcPattern*> FontCatalog::FacesWith(const std::vector<char32_t>& char
     if (!found[i]) found[i] = other[i];
   ReleaseCachePages();  // the pass brought every cache page back in
   return found;
-}
-
-// FIXME: rules that the full configuration applies to single fonts (target="font", such
-// as embedded bitmaps off for some CJK faces) are not carried over; only what it gives
-// every pattern is.
-String FontCatalog::RenderingRules() const {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  FcConfigSubstitute(config_, pattern, FcMatchPattern);
-  String rules;
-  for (const char* object : {FC_ANTIALIAS, FC_HINTING, FC_AUTOHINT, FC_EMBEDDED_BITMAP}) {
-    FcBool value;
-    if (FcPatternGetBool(pattern, object, 0, &value) == FcResultMatch)
-      rules += String("<edit name=\"") + object + "\" mode=\"assign\"><bool>" + (value ? "true" : "false") +
-               "</bool></edit>";
-  }
-  for (const char* object : {FC_HINT_STYLE, FC_RGBA, FC_LCD_FILTER}) {
-    int value;
-    if (FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch)
-      rules += String("<edit name=\"") + object + "\" mode=\"assign\"><int>" + std::to_string(value) + "</int></edit>";
-  }
-  FcPatternDestroy(pattern);
-  return rules.empty() ? String() : "<match target=\"pattern\">" + rules + "</match>";
 }
 
 void ReleaseCachePages() {

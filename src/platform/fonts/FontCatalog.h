@@ -30,25 +30,19 @@ class FontCatalog {
   FontCatalog& operator=(const FontCatalog&) = delete;
 
   // Each family once under the first of its names (the one fontconfig puts first, the
-  // English one where a face has several), case-insensitively sorted.
+  // English one where a face has several), case-insensitively sorted. Under a locale of
+  // another language, a family with a name in that language (FC_FAMILYLANG) that no
+  // other family carries is listed under that name, as the desktop's font tools list it.
   // Sorted on the first call, which start-up makes on its worker once Qt's fonts are set.
   const std::vector<String>& Families() const;
-
-  // The same names unsorted.
-  const std::vector<std::string_view>& ListedNames() const { return listed_; }
 
   // The faces that carry `family`, byte for byte, as any of their names; where none
   // does, those that carry it with ASCII letters in another case; empty for a name no
   // installed face carries. A hash look-up: no scan.
   std::vector<FcPattern*> FacesOf(std::string_view family) const;
 
-  // The installed families fontconfig's own rules prefer for `family` (a generic name
-  // such as "sans-serif", or any other), best first. `lang` empty: the locale's.
-  std::vector<String> Preferred(const String& family, const String& lang = {}) const;
-
-  // The generic family ("serif", "sans-serif" or "monospace") that fontconfig's rules
-  // class `family` under, so that its fallback can be of the same kind; "" for none.
-  String GenericOf(const String& family) const;
+  // Whether another installed family differs from `family` only in the case of ASCII letters.
+  bool HasCaseTwin(std::string_view family) const;
 
   // For each character, a face that has it: from the `preferred` families first, in
   // their order, else the first regular face of the whole list that has it; nullptr
@@ -56,13 +50,13 @@ class FontCatalog {
   std::vector<FcPattern*> FacesWith(const std::vector<char32_t>& characters,
                                     const std::vector<String>& preferred) const;
 
-  // Values that fontconfig's rules give every pattern for drawing (hinting, antialiasing,
-  // subpixel order), as fontconfig XML edits, so that a smaller configuration draws alike.
-  String RenderingRules() const;
-
   FcConfig* Config() const { return config_; }
 
  private:
+  // The name in `language` of the family listed as `listed`, or `listed`; a new name is
+  // kept in `names`.
+  std::string_view localised(std::string_view listed, const String& language,
+                             std::vector<std::unique_ptr<String>>& names) const;
   // Indexes the faces the configuration gained since the last call.
   void index();
   // A copy of `name` in the catalog's own memory, which outlives the cache pages.

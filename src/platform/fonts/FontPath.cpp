@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/fonts/DesktopMatch.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/QtFontSet.h"
 #include "platform/fonts/StartupSnapshot.h"
@@ -26,22 +27,23 @@
 namespace fonts {
 namespace {
 
-// Song/Ming-style CJK serifs, the nearest kin of the Windows design font, best first.
+// The design's preview font, a name of the platform it was written for.
+constexpr char kDesignSong[] = "宋体";
+
+// Song/Ming-style CJK serifs, the nearest kin of the design font, best first: where
+// fontconfig's rules say nothing of the design font, the design still asks for a Song face.
 const char* const kSongSubstitutes[] = {"AR PL UMing CN", "AR PL UMing TW", "Noto Serif CJK SC",
                                         "Source Han Serif SC", "AR PL SungtiL GB", "Noto Serif CJK JP"};
 
-// The most frequent Han characters: a face with all of them draws ordinary Chinese text.
-constexpr std::u32string_view kHanProbe = U"的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年";
+// What Qt's own theme names the interface font before the application sets one.
+constexpr char kInterfaceFamily[] = "Sans Serif";
 
-// Fontconfig's own last resort (its 49-sansserif rule): a family that is no generic
-// name falls back to sans-serif.
-constexpr std::string_view kSansSerifLastRule =
-    "<match target=\"pattern\">"
-    "<test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>sans-serif</string></test>"
-    "<test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>serif</string></test>"
-    "<test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>monospace</string></test>"
-    "<edit name=\"family\" mode=\"append_last\"><string>sans-serif</string></edit>"
-    "</match>";
+// The names Qt may draw the interface with from the start, besides the design font.
+const char* const kStartFamilies[] = {kInterfaceFamily, "sans-serif", "serif", "monospace"};
+
+// Latin letters and the most frequent Han characters: what the interface and the design
+// font draw from the start.
+constexpr std::u32string_view kStartProbe = U"aA0的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年";
 
 enum class QtSees { SmallSet, FullConfiguration };
 
@@ -51,8 +53,16 @@ struct FontState {
   std::shared_ptr<FontCatalog> installed;
   std::shared_ptr<FontCatalog> catalog;  // the installed one, or a test's
   std::unique_ptr<QtFontSet> qtSet;      // null: Qt reads the full configuration itself
-  std::vector<String> coverFamilies;     // where a missing character is looked for first
-  String songFamily;
+  std::unique_ptr<DesktopMatch> match;   // fontconfig's answers on the catalog's configuration
+  String songFamily;                     // empty where fontconfig's rules name the design font
+  // Every character drawn so far, and the names Qt draws with: those of the design
+  // fonts, and the pick (as Qt knows it) with its faces.
+  std::vector<char32_t> seen;
+  std::unordered_set<char32_t> seenOther;
+  std::bitset<128> seenAscii;
+  std::vector<String> drawn;
+  String pickName;
+  std::vector<FcPattern*> pickFaces;
   std::unordered_set<char32_t> uncovered;  // no face of the catalog has these
   int refreshSlot = -1;
   QString refreshFile;  // the smallest file of the base faces: Qt reads it once, whole
@@ -62,7 +72,7 @@ struct FontState {
 
   // A start from a kept snapshot reads the installed catalog on the worker after the
   // handover: until complete() has joined the worker, `installed`, `catalog`,
-  // `coverFamilies` and `watched` are the worker's.
+  // `match` and `watched` are the worker's.
   bool catalogPending = false;
   bool keptUsed = false;
   bool keptShort = false;  // something had to wait for the catalog all the same
@@ -134,52 +144,87 @@ QString fileOf(FcPattern* face) {
   return QString::fromUtf8(reinterpret_cast<const char*>(file));
 }
 
-String xmlEscaped(const String& text) {
-  String out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
+// The faces Qt draws `name` with before any fallback: those that carry it, else those of
+// the name fontconfig resolves it to.
+std::vector<FcPattern*> ownFaces(FontState& s, const String& name) {
+  if (name == s.pickName) return s.pickFaces;
+  std::vector<FcPattern*> faces = s.catalog->FacesOf(name);
+  return faces.empty() ? s.catalog->FacesOf(s.match->MatchedFamily(name)) : faces;
 }
 
-// Qt takes a fallback face for a character of a script only when the face's languages
-// name a writing system of that script. A face with a few characters of a script and
-// none of its everyday ones (rare Han beyond U+FFFF, in a face without common Han) names
-// none, so it is given to Qt with the language Qt takes for the script.
-const char* languageQtNeeds(char32_t c) {
-  switch (QChar::script(c)) {
-    case QChar::Script_Han: return "zh-cn";
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana: return "ja";
-    case QChar::Script_Hangul: return "ko";
-    default: return nullptr;
+// Adds the faces that fontconfig's fallback order for `name` takes for the characters
+// its own faces lack (each with its whole family, as Qt picks a face within a family);
+// returns one added face, or nullptr when nothing was added. A face more than needed
+// changes no answer: a smaller set keeps the order of its faces.
+FcPattern* coverFor(FontState& s, const String& name, const std::vector<char32_t>& characters) {
+  if (!s.match || !s.qtSet || characters.empty()) return nullptr;
+  const std::vector<FcPattern*> own = ownFaces(s, name);
+  std::vector<char32_t> lacking;
+  for (char32_t c : characters) {
+    const bool has = std::any_of(own.begin(), own.end(), [&](FcPattern* face) {
+      FcCharSet* charset = nullptr;
+      return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, c);
+    });
+    if (!has) lacking.push_back(c);
   }
-}
-
-// Adds faces for the characters the set lacks; returns one added face, or nullptr when
-// nothing was added.
-FcPattern* coverCharacters(FontState& s, const std::vector<char32_t>& characters) {
-  std::vector<char32_t> pending;
-  for (char32_t c : characters)
-    if (!s.qtSet->Covers(c) && !s.uncovered.contains(c) && std::find(pending.begin(), pending.end(), c) == pending.end())
-      pending.push_back(c);
-  if (pending.empty()) return nullptr;
-  const std::vector<FcPattern*> faces = s.catalog->FacesWith(pending, s.coverFamilies);
+  const std::vector<FcPattern*> faces = s.match->Fallbacks(name, lacking);
   FcPattern* added = nullptr;
-  for (std::size_t i = 0; i < pending.size(); ++i) {
+  std::unordered_set<String> offered;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
     if (!faces[i]) {
-      s.uncovered.insert(pending[i]);
+      s.uncovered.insert(lacking[i]);
       continue;
     }
-    if (s.qtSet->Add({&faces[i], 1}, QtFontSet::Lifetime::Kept, languageQtNeeds(pending[i]))) added = faces[i];
+    const String family = ListedFamily(faces[i]);
+    if (!offered.insert(family).second) continue;
+    // Kept even where they are the pick's: the answer stays when the pick moves on.
+    if (s.qtSet->Add(s.catalog->FacesOf(family), QtFontSet::Lifetime::Kept)) added = faces[i];
   }
   return added;
+}
+
+// A pick is given to Qt under its own name unless Qt would take that name for another
+// family or misread it.
+QtFontSet::Naming namingFor(const FontCatalog& catalog, const String& family) {
+  const bool misread = family.find_first_of("[]") != String::npos ||
+                       QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())).toStdString() != family;
+  return misread || catalog.HasCaseTwin(family) ? QtFontSet::Naming::Private : QtFontSet::Naming::Own;
+}
+
+// The names Qt draws the interface with.
+std::vector<String> interfaceNames() {
+  std::vector<String> names = {kInterfaceFamily};
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    names.push_back(QGuiApplication::font().family().toStdString());
+  return names;
+}
+
+// The names Qt draws with now: the interface's, the design fonts' and the pick's.
+std::vector<String> drawnNames(const FontState& s) {
+  std::vector<String> names = interfaceNames();
+  names.insert(names.end(), s.drawn.begin(), s.drawn.end());
+  if (!s.pickName.empty()) names.push_back(s.pickName);
+  return names;
+}
+
+FcPattern* coverDrawn(FontState& s, const std::vector<char32_t>& characters) {
+  FcPattern* added = nullptr;
+  for (const String& name : drawnNames(s))
+    if (FcPattern* face = coverFor(s, name, characters)) added = face;
+  return added;
+}
+
+bool seenBefore(const FontState& s, char32_t c) { return c < 128 ? bool(s.seenAscii[c]) : s.seenOther.contains(c); }
+
+// Counts `c` as drawn; false when it was before.
+bool see(FontState& s, char32_t c) {
+  if (seenBefore(s, c)) return false;
+  if (c < 128)
+    s.seenAscii[c] = true;
+  else
+    s.seenOther.insert(c);
+  s.seen.push_back(c);
+  return true;
 }
 
 // Visits the characters of `text` that are drawn, surrogate pairs joined, until `visit`
@@ -212,44 +257,38 @@ std::vector<char32_t> codePoints(const QString& text) {
   return out;
 }
 
-// The faces Qt needs from the start: for each generic family, the Latin face and the Han
-// face that fontconfig prefers, and the Song face for the design font.
-String chooseBase(FontState& s, std::vector<String>& base) {
-  const char* const generics[] = {"sans-serif", "serif", "monospace"};
-  std::vector<String> preferred[3];
-  for (std::size_t g = 0; g < 3; ++g) preferred[g] = s.catalog->Preferred(generics[g]);
-  String aliases;
-  for (std::size_t g = 0; g < 3; ++g) {
-    std::vector<String> chosen;
-    auto choose = [&](const std::vector<FcPattern*>& faces) {
-      for (FcPattern* face : faces) {
-        if (!face) continue;
-        const String family = ListedFamily(face);
-        if (!family.empty() && std::find(chosen.begin(), chosen.end(), family) == chosen.end())
-          chosen.push_back(family);
-      }
-    };
-    choose(s.catalog->FacesWith({U'a', U'A', U'0'}, preferred[g]));
-    // A Han face that the rules name for another generic family, or the Song face, before
-    // a pass over every installed face: that pass reads all of fontconfig's caches again
-    // (at 50 000 fonts, 80 ms on the way to the first window).
-    std::vector<String> withHan = preferred[g];
-    for (const std::vector<String>& other : preferred) withHan.insert(withHan.end(), other.begin(), other.end());
-    if (!s.songFamily.empty()) withHan.push_back(s.songFamily);
-    choose(s.catalog->FacesWith(std::vector<char32_t>(kHanProbe.begin(), kHanProbe.end()), withHan));
-    aliases += String("<alias><family>") + generics[g] + "</family><prefer>";
-    for (const String& family : chosen) aliases += "<family>" + xmlEscaped(family) + "</family>";
-    aliases += "</prefer></alias>";
-    base.insert(base.end(), chosen.begin(), chosen.end());
+// The families Qt needs from the start: those the interface's names and the design font
+// resolve to, and their fallbacks for Latin letters and common Han characters.
+std::vector<String> chooseBase(FontState& s) {
+  std::vector<String> names(std::begin(kStartFamilies), std::end(kStartFamilies));
+  names.push_back(s.songFamily.empty() ? String(kDesignSong) : s.songFamily);
+  const std::vector<char32_t> probe(kStartProbe.begin(), kStartProbe.end());
+  std::vector<String> base;
+  auto choose = [&](const String& family) {
+    if (!family.empty() && std::find(base.begin(), base.end(), family) == base.end()) base.push_back(family);
+  };
+  for (const String& name : names) {
+    const std::vector<FcPattern*> matched = s.catalog->FacesOf(s.match->MatchedFamily(name));
+    if (!matched.empty()) choose(ListedFamily(matched.front()));
+    const std::vector<FcPattern*> own = ownFaces(s, name);
+    std::vector<char32_t> lacking;
+    for (char32_t c : probe)
+      if (std::none_of(own.begin(), own.end(), [&](FcPattern* face) {
+            FcCharSet* charset = nullptr;
+            return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch &&
+                   FcCharSetHasChar(charset, c);
+          }))
+        lacking.push_back(c);
+    for (FcPattern* face : s.match->Fallbacks(name, lacking))
+      if (face) choose(ListedFamily(face));
   }
-  if (!s.songFamily.empty()) base.push_back(s.songFamily);
-  return String(kSansSerifLastRule) + aliases + s.catalog->RenderingRules();
+  return base;
 }
 
 void useCatalog(FontState& s, std::shared_ptr<FontCatalog> catalog) {
   s.catalog = std::move(catalog);
   s.uncovered.clear();
-  s.coverFamilies = s.catalog ? s.catalog->Preferred("sans-serif") : std::vector<String>();
+  s.match = s.catalog ? std::make_unique<DesktopMatch>(s.catalog->Config()) : nullptr;
 }
 
 // What the fonts a start finds depend on besides the watched files: fontconfig's version
@@ -340,7 +379,7 @@ std::unique_ptr<FontCatalog> loadWatching(FontState& s) {
 void readCatalog(FontState& s) {
   s.installed = loadWatching(s);
   s.catalog = s.installed;
-  if (s.catalog) s.coverFamilies = s.catalog->Preferred("sans-serif");
+  if (s.catalog) s.match = std::make_unique<DesktopMatch>(s.catalog->Config());
 }
 
 std::unique_ptr<FontState> build(QtSees sees, KeptStart use = KeptStart::Ignore) {
@@ -356,15 +395,15 @@ std::unique_ptr<FontState> build(QtSees sees, KeptStart use = KeptStart::Ignore)
   }
   if (!s->installed) return s;  // Qt falls back to its own reading of fontconfig
   useCatalog(*s, s->installed);
-  for (const char* candidate : kSongSubstitutes)
-    if (!s->catalog->FacesOf(candidate).empty()) {
-      s->songFamily = candidate;
-      break;
-    }
+  if (!s->match->RulesName(kDesignSong))
+    for (const char* candidate : kSongSubstitutes)
+      if (!s->catalog->FacesOf(candidate).empty()) {
+        s->songFamily = candidate;
+        break;
+      }
   if (sees == QtSees::FullConfiguration) return s;
 
-  std::vector<String> base;
-  s->rules = chooseBase(*s, base);
+  const std::vector<String> base = chooseBase(*s);
   s->qtSet = std::make_unique<QtFontSet>(s->rules);
   qint64 smallest = std::numeric_limits<qint64>::max();
   for (const String& family : base) {
@@ -387,7 +426,7 @@ std::unique_ptr<FontState> build(QtSees sees, KeptStart use = KeptStart::Ignore)
 std::vector<char32_t> nameCharacters(const FontCatalog& catalog) {
   std::bitset<128> ascii;
   std::unordered_set<char32_t> other;
-  for (const std::string_view name : catalog.ListedNames()) {
+  for (const std::string_view name : catalog.Families()) {
     bool plain = true;
     for (char c : name) {
       const auto byte = static_cast<unsigned char>(c);
@@ -473,15 +512,21 @@ FontState& withCatalog() {
 void refreshQt(FontState& s, FcPattern* anyFace) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;  // Qt reads it later
   if (s.refreshSlot >= 0 && QFontDatabase::removeApplicationFont(s.refreshSlot)) return;
-  const QString file = s.refreshFile.isEmpty() ? fileOf(anyFace) : s.refreshFile;
+  const QString file = !s.refreshFile.isEmpty() ? s.refreshFile : anyFace ? fileOf(anyFace) : QString();
   s.refreshSlot = QFontDatabase::addApplicationFont(file);
   if (s.refreshSlot >= 0) QFontDatabase::removeApplicationFont(s.refreshSlot);
 }
 
 // The faces for names in other scripts join in one step, before the list is filled.
+// The list draws them with the interface font only: they are not counted as drawn, so
+// that a pick need not cover them.
 void coverListedNames(FontState& s) {
   if (s.listCharacters.empty()) return;
-  if (FcPattern* added = coverCharacters(s, std::exchange(s.listCharacters, {}))) refreshQt(s, added);
+  const std::vector<char32_t> characters = std::exchange(s.listCharacters, {});
+  FcPattern* added = nullptr;
+  for (const String& name : interfaceNames())
+    if (FcPattern* face = coverFor(s, name, characters)) added = face;
+  if (added) refreshQt(s, added);
 }
 
 }  // namespace
@@ -530,9 +575,14 @@ QFont WithDesignFamily(const QFont& base, const String& family) {
     if (installed && s.qtSet && s.qtSet->Add(faces, QtFontSet::Lifetime::Kept)) refreshQt(s, faces.front());
     if (!installed && !absent()) s.absent.push_back(family);
   }
-  if (!installed && QFont::substitutes(name).isEmpty() && !s.songFamily.empty()) {
-    QFont::insertSubstitution(name, QString::fromStdString(s.songFamily));
+  if (!installed && !s.songFamily.empty()) {
+    if (QFont::substitutes(name).isEmpty()) QFont::insertSubstitution(name, QString::fromStdString(s.songFamily));
+  } else if (!installed && !s.catalogPending && s.match && s.qtSet) {
+    // Fontconfig's answer: Qt resolves the name through the same rules.
+    const auto faces = s.catalog->FacesOf(s.match->MatchedFamily(family));
+    if (s.qtSet->Add(faces, QtFontSet::Lifetime::Kept)) refreshQt(s, faces.front());
   }
+  if (std::find(s.drawn.begin(), s.drawn.end(), family) == s.drawn.end()) s.drawn.push_back(family);
   font.setFamily(name);
   return font;
 }
@@ -540,31 +590,54 @@ QFont WithDesignFamily(const QFont& base, const String& family) {
 QFont WithFamily(const QFont& current, const String& family) {
   FontState& s = withCatalog();
   QFont font = current;
-  const auto faces = s.catalog ? s.catalog->FacesOf(family) : std::vector<FcPattern*>();
+  std::vector<FcPattern*> faces = s.catalog ? s.catalog->FacesOf(family) : std::vector<FcPattern*>();
+  bool changed = false;
   if (s.qtSet && !faces.empty()) {
-    if (s.qtSet->Add(faces, QtFontSet::Lifetime::UntilNextPick)) refreshQt(s, faces.front());
-    font.setFamily(QString::fromStdString(s.qtSet->PickedFamily()));
+    changed = s.qtSet->Pick(faces, family, namingFor(*s.catalog, family));
+    s.pickName = s.qtSet->PickedFamily();
+    s.pickFaces = std::move(faces);
   } else {
-    font.setFamily(QString::fromStdString(family));
+    // The pick before leaves Qt's set: a name Qt misreads must not reach its faces.
+    if (s.qtSet) changed = s.qtSet->Pick({}, family, QtFontSet::Naming::Private);
+    s.pickName = family;
+    s.pickFaces.clear();
   }
-  // Qt asks fontconfig for fallbacks of the hinted kind; the small configuration cannot
-  // class every installed family the way the full one's rules do.
-  const String generic = s.catalog ? s.catalog->GenericOf(family) : String();
-  font.setStyleHint(generic == "serif"        ? QFont::Serif
-                    : generic == "monospace"  ? QFont::TypeWriter
-                    : generic == "sans-serif" ? QFont::SansSerif
-                                              : QFont::AnyStyle);
+  font.setFamily(QString::fromStdString(s.pickName));
+  if (s.qtSet && s.match) {
+    if (s.pickFaces.empty()) {
+      // A name no face carries: Qt resolves it through fontconfig's rules.
+      const auto matched = s.catalog->FacesOf(s.match->MatchedFamily(family));
+      if (s.qtSet->Add(matched, QtFontSet::Lifetime::Kept)) changed = true;
+    }
+    if (coverFor(s, s.pickName, s.seen)) changed = true;
+  }
+  if (changed) {
+    FcPattern* any = !s.pickFaces.empty()            ? s.pickFaces.front()
+                     : !s.qtSet->KeptFaces().empty() ? s.qtSet->KeptFaces().front()
+                                                     : nullptr;
+    refreshQt(s, any);
+  }
   return font;
 }
 
 bool Cover(const QString& text) {
   FontState& s = ensure();
   if (!s.qtSet) return false;
-  // The common case, a text that the set already covers, costs one look-up per character.
-  const bool covered =
-      everyDrawnCodePoint(text, [&](char32_t c) { return s.qtSet->Covers(c) || s.uncovered.contains(c); });
-  if (covered || !withCatalog().catalog) return false;
-  FcPattern* added = coverCharacters(s, codePoints(text));
+  // The common case, a text drawn before, costs one look-up per character.
+  if (everyDrawnCodePoint(text, [&](char32_t c) { return seenBefore(s, c); })) return false;
+  // A kept start's faces are the start before's answers for the same texts.
+  // FIXME: a text typed before the fonts are read whose characters a kept face has by
+  // chance is drawn with that face, not with fontconfig's answer for the names drawn.
+  const bool kept = s.catalogPending && everyDrawnCodePoint(text, [&](char32_t c) {
+                      return s.qtSet->Covers(c) || s.uncovered.contains(c);
+                    });
+  std::vector<char32_t> fresh;
+  everyDrawnCodePoint(text, [&](char32_t c) {
+    if (see(s, c)) fresh.push_back(c);
+    return true;
+  });
+  if (kept || !withCatalog().catalog) return false;
+  FcPattern* added = coverDrawn(s, fresh);
   if (added) refreshQt(s, added);
   return added != nullptr;
 }

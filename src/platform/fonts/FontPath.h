@@ -4,8 +4,10 @@
 //
 // Qt's own font database compares every fallback candidate with every installed family,
 // so each new family costs time in proportion to the square of their number. Qt therefore
-// reads a small fontconfig configuration (QtFontSet) with the few faces it must draw
-// with, while the full list and every face come from fontconfig directly (FontCatalog).
+// reads a small fontconfig configuration (QtFontSet) with the full configuration's rules
+// and the few faces it must draw with, those that fontconfig's own answers on the full
+// configuration name (DesktopMatch), while the full list and every face come from
+// fontconfig directly (FontCatalog).
 
 #include <QFont>
 #include <QString>
@@ -36,14 +38,16 @@ void InstallForQt();
 std::vector<String> InstalledFamilies();
 
 // `base` with the family a design names; a design name with no installed family of
-// that name (the Windows name "宋体") maps to an installed face of the same kind, while
-// the font still reports the design name.
+// that name (the Windows name "宋体") is drawn as fontconfig's rules resolve it or, where
+// they say nothing of it, with an installed face of the same kind, while the font still
+// reports the design name.
 QFont WithDesignFamily(const QFont& base, const String& family);
 
 // The font `current` becomes when its family is picked by name, its bytes as listed.
-// Size and the other attributes stay. Qt is given the family's faces under a name of
-// its own (see QtFontSet); a name that no installed face carries leaves Qt to its
-// fallback among the faces it already has.
+// Size and the other attributes stay. Qt is given the family's faces under its own name
+// or, where Qt would misread that, a name of the set's own (see QtFontSet), with the
+// faces of fontconfig's fallback for every character drawn so far; a name that no
+// installed face carries is resolved by fontconfig's rules.
 QFont WithFamily(const QFont& current, const String& family);
 
 // Makes sure that what Qt must draw of `text` has a font that covers it. True when Qt

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/fonts/DesktopMatch.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontFileCopy.h"
 
@@ -21,65 +22,6 @@ std::string identity(FcPattern* face) {
   return std::to_string(index) + ":" + reinterpret_cast<const char*>(file);
 }
 
-}  // namespace
-
-QtFontSet::QtFontSet(const String& rules) : config_(FcConfigCreate()), coverage_(FcCharSetCreate()) {
-  const String xml = "<?xml version=\"1.0\"?><fontconfig>" + rules + "</fontconfig>";
-  FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue);
-  // No <dir> in the rules, so this only creates the empty system set that Add fills;
-  // fontconfig would otherwise build it from the default directories when made current.
-  FcConfigBuildFonts(config_);
-  // A rescan would replace the set with the (empty) directories' contents.
-  FcConfigSetRescanInterval(config_, 0);
-}
-
-QtFontSet::~QtFontSet() {
-  for (const auto* faces : {&kept_, &picked_})
-    for (FcPattern* face : *faces) FcPatternDestroy(face);
-  FcCharSetDestroy(coverage_);
-  FcConfigDestroy(config_);
-}
-
-bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime, const char* language) {
-  if (lifetime == Lifetime::Kept) {
-    bool added = false;
-    for (FcPattern* face : faces) {
-      if (!keptFiles_.insert(identity(face)).second) continue;
-      if (language) {
-        FcPattern* given = FcPatternDuplicate(face);
-        FcLangSet* languages = nullptr;
-        FcLangSet* more = FcPatternGetLangSet(face, FC_LANG, 0, &languages) == FcResultMatch ? FcLangSetCopy(languages)
-                                                                                             : FcLangSetCreate();
-        FcLangSetAdd(more, reinterpret_cast<const FcChar8*>(language));
-        FcPatternDel(given, FC_LANG);
-        FcPatternAddLangSet(given, FC_LANG, more);
-        FcLangSetDestroy(more);
-        kept_.push_back(given);
-      } else {
-        FcPatternReference(face);
-        kept_.push_back(face);
-      }
-      FcCharSet* charset = nullptr;
-      if (FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch)
-        FcCharSetMerge(coverage_, charset, nullptr);
-      added = true;
-    }
-    if (!added) return false;
-    for (char32_t c = 0; c < 128; ++c) ascii_[c] = FcCharSetHasChar(coverage_, c);
-    publish();
-    return true;
-  }
-  std::vector<FcPattern*> next;
-  for (FcPattern* face : faces)
-    if (std::find(next.begin(), next.end(), face) == next.end()) next.push_back(face);
-  if (next == pickedFrom_ &&
-      std::none_of(copies_.begin(), copies_.end(), [](const auto& copy) { return copy->SourceChanged(); }))
-    return false;
-  return pick(std::move(next));
-}
-
-namespace {
-
 // Whether someone other than root may write the file in place (a user copying a new
 // version of a font over the old one). Root-owned fonts change by package managers,
 // which put a new file in the old one's place; copying them (20 MB for a CJK family)
@@ -92,18 +34,90 @@ bool mayBeWrittenOver(const char* file) {
 
 }  // namespace
 
-bool QtFontSet::pick(std::vector<FcPattern*> faces) {
+QtFontSet::QtFontSet(const String& rules) : config_(FcConfigCreate()), coverage_(FcCharSetCreate()) {
+  // Built before any rule names a folder, so this only creates the empty system set that
+  // Add fills; fontconfig would otherwise build it from the folders when made current.
+  FcConfigBuildFonts(config_);
+  LoadDesktopRules(config_);
+  if (!rules.empty()) {
+    const String xml = "<?xml version=\"1.0\"?><fontconfig>" + rules + "</fontconfig>";
+    FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue);
+  }
+  // A rescan would replace the set with the (empty) directories' contents.
+  FcConfigSetRescanInterval(config_, 0);
+}
+
+QtFontSet::~QtFontSet() {
+  for (const auto* faces : {&kept_, &picked_})
+    for (FcPattern* face : *faces) FcPatternDestroy(face);
+  FcCharSetDestroy(coverage_);
+  FcConfigDestroy(config_);
+}
+
+bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime) {
+  if (lifetime == Lifetime::Kept) {
+    bool added = false;
+    for (FcPattern* face : faces) {
+      if (!keptFiles_.insert(identity(face)).second) continue;
+      FcPatternReference(face);
+      kept_.push_back(face);
+      FcCharSet* charset = nullptr;
+      if (FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch)
+        FcCharSetMerge(coverage_, charset, nullptr);
+      added = true;
+    }
+    if (!added) return false;
+    for (char32_t c = 0; c < 128; ++c) ascii_[c] = FcCharSetHasChar(coverage_, c);
+    publish();
+    return true;
+  }
+  return Pick(faces, {}, Naming::Private);
+}
+
+bool QtFontSet::Pick(std::span<FcPattern* const> faces, const String& family, Naming naming) {
+  // A face drawn from a copy may be copied again while the family is shown: Qt, which
+  // keeps a font's faces by its name, then needs a new name to see the new copy.
+  // FIXME: rules of the pattern phase keyed on such a family's real name do not apply.
+  if (naming == Naming::Own && std::any_of(faces.begin(), faces.end(), [](FcPattern* face) {
+        FcChar8* file = nullptr;
+        return FcPatternGetString(face, FC_FILE, 0, &file) == FcResultMatch &&
+               mayBeWrittenOver(reinterpret_cast<const char*>(file));
+      }))
+    naming = Naming::Private;
+  std::vector<FcPattern*> next;
+  for (FcPattern* face : faces)
+    if (std::find(next.begin(), next.end(), face) == next.end()) next.push_back(face);
+  if (next == pickedFrom_ && naming == pickedNaming_ &&
+      std::none_of(copies_.begin(), copies_.end(), [](const auto& copy) { return copy->SourceChanged(); }))
+    return false;
+  return pick(std::move(next), family, naming);
+}
+
+bool QtFontSet::pick(std::vector<FcPattern*> faces, const String& family, Naming naming) {
   std::vector<std::unique_ptr<FontFileCopy>> copies;
   std::vector<FcPattern*> picked;
-  pickedFamily_ = "quillory-pick-" + std::to_string(++picks_);
+  pickedFamily_ = naming == Naming::Own ? family : "quillory-pick-" + std::to_string(++picks_);
   for (FcPattern* face : faces) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) continue;
     const char* source = reinterpret_cast<const char*>(file);
+    const bool copied = mayBeWrittenOver(source);
+    // Qt already has a kept face under its own names.
+    if (naming == Naming::Own && !copied && keptFiles_.contains(identity(face))) continue;
     FcPattern* given = FcPatternDuplicate(face);
-    for (const char* object : {FC_FAMILY, FC_FAMILYLANG}) FcPatternDel(given, object);
-    FcPatternAddString(given, FC_FAMILY, reinterpret_cast<const FcChar8*>(pickedFamily_.c_str()));
-    if (mayBeWrittenOver(source)) {
+    if (naming == Naming::Private) {
+      // The real name second, where rules keyed on it find it; Qt takes a second name
+      // as an alias, and a second style name would make it a family of its own.
+      const String real = ListedFamily(face);
+      FcChar8* style = nullptr;
+      String firstStyle;
+      if (FcPatternGetString(face, FC_STYLE, 0, &style) == FcResultMatch) firstStyle = reinterpret_cast<const char*>(style);
+      for (const char* object : {FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG}) FcPatternDel(given, object);
+      FcPatternAddString(given, FC_FAMILY, reinterpret_cast<const FcChar8*>(pickedFamily_.c_str()));
+      if (!real.empty()) FcPatternAddString(given, FC_FAMILY, reinterpret_cast<const FcChar8*>(real.c_str()));
+      if (!firstStyle.empty()) FcPatternAddString(given, FC_STYLE, reinterpret_cast<const FcChar8*>(firstStyle.c_str()));
+    }
+    if (copied) {
       auto copy = std::find_if(copies.begin(), copies.end(), [&](const auto& c) { return c->Source() == source; });
       if (copy == copies.end()) {
         std::unique_ptr<FontFileCopy> made = FontFileCopy::Of(source);
@@ -119,6 +133,7 @@ bool QtFontSet::pick(std::vector<FcPattern*> faces) {
     picked.push_back(given);
   }
   pickedFrom_ = std::move(faces);
+  pickedNaming_ = naming;
   std::swap(picked_, picked);
   publish();
   for (FcPattern* face : picked) FcPatternDestroy(face);
@@ -151,6 +166,8 @@ void QtFontSet::publish() {
   set->nfont = 0;
   for (const auto* faces : {&kept_, &picked_})
     for (FcPattern* face : *faces) {
+      // A face of the pick that has been kept since, as it is (not a copy), is there once.
+      if (faces == &picked_ && pickedNaming_ == Naming::Own && keptFiles_.contains(identity(face))) continue;
       FcPatternReference(face);
       FcFontSetAdd(set, face);
     }

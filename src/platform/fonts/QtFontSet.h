@@ -3,10 +3,13 @@
 // one: the faces that draw the interface and the design font, the faces that cover what
 // must be drawn, and the faces of the family picked last.
 //
-// Qt knows the picked family only by a name of this set's own: Qt folds case in family
-// names, reads "[...]" as a foundry and converts names through UTF-16, so two families
-// that differ only in case, a bracketed name or a name that is not valid text would
-// reach the wrong faces by their own names.
+// The configuration's rules are the full configuration's own (see DesktopMatch), so Qt's
+// fallback order, rendering settings and aliases are fontconfig's answers.
+//
+// Qt knows a picked family by its own name where it can. Qt folds case in family names,
+// reads "[...]" as a foundry and converts names through UTF-16, so a family that differs
+// from another only in case, a bracketed name or a name that is not valid text is given
+// under a name of this set's own, its real name kept second for rules keyed on it.
 
 #include <fontconfig/fontconfig.h>
 
@@ -27,8 +30,10 @@ class FontFileCopy;
 class QtFontSet {
  public:
   enum class Lifetime { Kept, UntilNextPick };
+  // How Qt knows the faces of a pick: by the family's own names, or by PickedFamily().
+  enum class Naming { Own, Private };
 
-  // `rules`: fontconfig XML elements (aliases, edits) for the configuration.
+  // `rules`: fontconfig XML elements (aliases, edits) after the full configuration's.
   explicit QtFontSet(const String& rules);
   ~QtFontSet();
   QtFontSet(const QtFontSet&) = delete;
@@ -38,10 +43,12 @@ class QtFontSet {
   // faces stay; the faces added UntilNextPick replace those of the pick before, under
   // PickedFamily(), drawn from copies of their files in memory (a file changed on disk
   // since is copied again). True when what Qt would list has changed.
-  // `language`: a fontconfig language that kept faces are given to Qt as supporting too.
-  bool Add(std::span<FcPattern* const> faces, Lifetime lifetime, const char* language = nullptr);
+  bool Add(std::span<FcPattern* const> faces, Lifetime lifetime);
 
-  // The name Qt knows the faces added UntilNextPick by; a new one whenever they change.
+  // The faces of `family` as the pick: under its own name or under PickedFamily().
+  bool Pick(std::span<FcPattern* const> faces, const String& family, Naming naming);
+
+  // The name Qt knows the faces of the pick by; a private one changes whenever they do.
   const String& PickedFamily() const { return pickedFamily_; }
 
   // Whether a kept face has the character.
@@ -60,7 +67,7 @@ class QtFontSet {
 
  private:
   void publish();
-  bool pick(std::vector<FcPattern*> faces);
+  bool pick(std::vector<FcPattern*> faces, const String& family, Naming naming);
 
   FcConfig* config_;
   FcCharSet* coverage_;
@@ -70,6 +77,7 @@ class QtFontSet {
   // catalog or from a kept start-up.
   std::unordered_set<std::string> keptFiles_;
   std::vector<FcPattern*> pickedFrom_;  // the catalog's faces of the pick
+  Naming pickedNaming_ = Naming::Private;
   std::vector<FcPattern*> picked_;      // their copies as Qt is given them (owned)
   std::vector<std::unique_ptr<FontFileCopy>> copies_;
   String pickedFamily_;

@@ -1,6 +1,7 @@
 #include "platform/forms/TextBox.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/fonts/FontPath.h"
 #include "platform/forms/ControlImpl.h"
@@ -41,15 +42,13 @@ void TextBox::SetText(const String& value) {
 
 Long TextBox::SelStart() const {
   if (auto* line = lineOf(impl())) return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-  const MultiLineEdit* box = boxOf(impl());
-  return box->textPosition(box->textCursor().selectionStart());
+  return boxOf(impl())->selection().first;
 }
 
 Long TextBox::SelLength() const {
   if (auto* line = lineOf(impl())) return line->selectionLength();
-  const MultiLineEdit* box = boxOf(impl());
-  const QTextCursor c = box->textCursor();
-  return box->textPosition(c.selectionEnd()) - box->textPosition(c.selectionStart());
+  const auto [start, end] = boxOf(impl())->selection();
+  return end - start;
 }
 
 void TextBox::SetSelStart(Long value) {
@@ -57,10 +56,7 @@ void TextBox::SetSelStart(Long value) {
     line->setCursorPosition(std::clamp<Long>(value, 0, static_cast<Long>(line->text().size())));
     return;
   }
-  MultiLineEdit* box = boxOf(impl());
-  QTextCursor c = box->textCursor();
-  c.setPosition(box->documentPosition(std::clamp<Long>(value, 0, static_cast<Long>(box->wholeText().size()))));
-  box->setTextCursor(c);
+  boxOf(impl())->select(value, value);
 }
 
 void TextBox::SetSelLength(Long value) {
@@ -69,12 +65,7 @@ void TextBox::SetSelLength(Long value) {
     line->setSelection(start, std::clamp<Long>(value, 0, static_cast<Long>(line->text().size()) - start));
     return;
   }
-  MultiLineEdit* box = boxOf(impl());
-  QTextCursor c = box->textCursor();
-  c.setPosition(box->documentPosition(start));
-  c.setPosition(box->documentPosition(std::clamp<Long>(start + std::max<Long>(value, 0), 0, static_cast<Long>(box->wholeText().size()))),
-                QTextCursor::KeepAnchor);
-  box->setTextCursor(c);
+  boxOf(impl())->select(start, start + std::clamp<Long>(value, 0, std::numeric_limits<Long>::max() - start));
 }
 
 String TextBox::FontName() const { return impl().fontName; }

@@ -1,19 +1,22 @@
 #include "platform/widgets/LineEntry.h"
 
-#include <QAccessibleWidget>
+#include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <memory>
+
+#include "platform/widgets/AccessibleText.h"
 
 namespace forms {
 
@@ -26,12 +29,14 @@ constexpr int kContext = 64;
 // (narrow or invisible characters).
 constexpr int kSpan = 1024;
 constexpr int kWidestSpan = 64 * kSpan;  // beyond this, a view of invisible characters stays blank
-// How far character and word moves look for a boundary.
+// How far character and word steps look for a boundary.
 constexpr int kCharacterReach = 64;
 constexpr int kWordReach = 256;
 // QLineEdit's own margins around its text.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
+
+int sizeOf(const QString& text) { return static_cast<int>(text.size()); }
 
 // A window edge that does not split a surrogate pair.
 int safeEdge(const QString& text, int position) {
@@ -53,20 +58,28 @@ QString displayed(QStringView text) {
   return shown;
 }
 
-// What screen readers see of the entry: an editable text with its text as value, as
-// QLineEdit shows itself.
-class AccessibleEntry : public QAccessibleWidget {
+// What screen readers see of the entry: an editable text that reads, follows and edits as
+// QLineEdit's does.
+class AccessibleEntry : public AccessibleText {
  public:
-  explicit AccessibleEntry(LineEntry* entry) : QAccessibleWidget(entry, QAccessible::EditableText) {}
-  QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Value ? static_cast<const LineEntry*>(widget())->text() : QAccessibleWidget::text(t);
+  explicit AccessibleEntry(LineEntry* entry) : AccessibleText(entry, QAccessible::EditableText) {}
+
+  LineEntry* entry() const { return static_cast<LineEntry*>(widget()); }
+  QString wholeText() const override { return entry()->text(); }
+  bool isReadOnly() const override { return entry()->isReadOnly(); }
+  std::pair<int, int> selectionRange() const override { return {entry()->selectionStart(), entry()->selectionEnd()}; }
+  QRect characterBox(int offset) const override { return entry()->characterRect(offset); }
+  int offsetAt(QPoint point) const override { return entry()->positionAt(point); }
+  std::pair<int, int> lineAround(int) const override { return {0, characterCount()}; }
+  void replace(int startOffset, int endOffset, const QString& text) override {
+    if (text.isEmpty()) return entry()->remove(startOffset, endOffset - startOffset);
+    entry()->setSelection(startOffset, endOffset - startOffset);
+    entry()->insert(text);
   }
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.editable = !static_cast<const LineEntry*>(widget())->isReadOnly();
-    s.readOnly = !s.editable;
-    s.focusable = true;
-    return s;
+  int cursorPosition() const override { return entry()->cursorPosition(); }
+  void setCursorPosition(int position) override { entry()->setCursorPosition(position); }
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+    if (selectionIndex == 0) entry()->setSelection(startOffset, endOffset - startOffset);
   }
 };
 
@@ -89,6 +102,15 @@ bool typesText(const QKeyEvent& event) {
          (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
+// Qt's own text for a standard key, as QLineEdit's menu shows it after a tab where the
+// desktop shows shortcuts in context menus.
+QString withShortcut(const QString& label, QKeySequence::StandardKey key) {
+  if (key == QKeySequence::UnknownKey || QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus) ||
+      !QGuiApplication::styleHints()->showShortcutsInContextMenus())
+    return label;
+  return label + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+}
+
 }  // namespace
 
 LineEntry::LineEntry(QWidget* parent) : QWidget(parent) {
@@ -100,17 +122,28 @@ LineEntry::LineEntry(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::IBeamCursor);
   setBackgroundRole(QPalette::Base);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setAcceptDrops(true);
   layout_.setCacheEnabled(true);
 }
 
+Qt::LayoutDirection LineEntry::textDirection() const { return direction_; }
+
 void LineEntry::setText(const QString& text) {
+  const int oldStart = selectionStart(), oldEnd = selectionEnd();
   text_ = text;
+  direction_ = text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
   undo_.clear();
   redo_.clear();
+  separated_ = true;
   windowStart_ = windowEnd_ = -1;
   viewStart_ = 0;
-  cursor_ = anchor_ = text_.size();
+  cursor_ = anchor_ = length();
+  if (QAccessible::isActive()) {
+    QAccessibleTextUpdateEvent changed(this, 0, QString(), text_);
+    QAccessible::updateAccessibility(&changed);
+  }
   if (!text_.isEmpty()) emit inserted(text_);
+  selectionChanged(oldStart, oldEnd);
   cursorMoved();
 }
 
@@ -120,13 +153,14 @@ void LineEntry::setReadOnly(bool readOnly) {
   update();
 }
 
-void LineEntry::setCursorPosition(int position) {
-  moveCursor(std::clamp<int>(position, 0, text_.size()), Mark::Move);
-}
+void LineEntry::setCursorPosition(int position) { moveCursor(std::clamp(position, 0, length()), Mark::Move); }
 
 void LineEntry::setSelection(int start, int length) {
-  anchor_ = std::clamp<int>(start, 0, text_.size());
-  cursor_ = std::clamp<int>(start + length, 0, text_.size());
+  const int oldStart = selectionStart(), oldEnd = selectionEnd(), oldCursor = cursor_;
+  anchor_ = std::clamp(start, 0, this->length());
+  cursor_ = std::clamp(start + length, 0, this->length());
+  if (cursor_ != oldCursor) separated_ = true;
+  selectionChanged(oldStart, oldEnd);
   cursorMoved();
 }
 
@@ -140,17 +174,18 @@ QRect LineEntry::contentsRect() const {
 }
 
 const QTextLayout& LineEntry::layoutAround(int from, int to) const {
-  if (windowStart_ >= 0 && windowStart_ <= std::max(0, from - kContext) &&
-      windowEnd_ >= std::min<int>(text_.size(), to + kContext))
+  if (windowStart_ >= 0 && windowStart_ <= std::max(0, from - kContext) && windowEnd_ >= std::min(length(), to + kContext))
     return layout_;
   windowStart_ = safeEdge(text_, std::max(0, from - kContext));
-  windowEnd_ = safeEdge(text_, std::min<int>(text_.size(), to + kContext));
+  windowEnd_ = safeEdge(text_, std::min(length(), to + kContext));
   layout_.setText(displayed(QStringView(text_).mid(windowStart_, windowEnd_ - windowStart_)));
   layout_.setFont(font());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setFlags(QTextOption::IncludeTrailingSpaces);
-  option.setTextDirection(layoutDirection());
+  option.setTextDirection(direction_);
+  // x counts from the layout's left in either direction; the view places it.
+  option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
   layout_.setTextOption(option);
   if (!preedit_.isEmpty() && cursor_ >= windowStart_ && cursor_ <= windowEnd_)
     layout_.setPreeditArea(cursor_ - windowStart_, preedit_);
@@ -164,47 +199,66 @@ const QTextLayout& LineEntry::layoutAround(int from, int to) const {
 }
 
 int LineEntry::inLayout(int position) const {
-  return position - windowStart_ + (position > cursor_ ? static_cast<int>(layout_.preeditAreaText().size()) : 0);
+  return position - windowStart_ + (position > cursor_ ? sizeOf(layout_.preeditAreaText()) : 0);
 }
 
 int LineEntry::caretInLayout() const { return cursor_ - windowStart_ + preeditCursor_; }
 
 qreal LineEntry::xOf(int position) const { return layout_.lineAt(0).cursorToX(inLayout(position)); }
 
-int LineEntry::positionAt(int x) const {
+QPointF LineEntry::origin() const {
+  // The view's starting edge is its left for text running left to right, its right for
+  // text running right to left.
   const QRect area = contentsRect();
-  layoutAround(viewStart_, std::min<int>(text_.size(), viewStart_ + kSpan));
-  const int at = layout_.lineAt(0).xToCursor(x - area.x() + xOf(viewStart_), QTextLine::CursorBetweenCharacters);
+  const QFontMetrics metrics(font());
+  const qreal x = direction_ == Qt::RightToLeft ? area.x() + area.width() - viewX() : area.x() - viewX();
+  return QPointF(x, area.y() + (area.height() - metrics.height() + 1) / 2);
+}
+
+int LineEntry::positionAt(QPoint point) const {
+  layoutAround(std::max(0, viewStart_ - kSpan), std::min(length(), viewStart_ + kSpan));
+  const int at = layout_.lineAt(0).xToCursor(point.x() - origin().x(), QTextLine::CursorBetweenCharacters);
   // Inside the text being composed: at the cursor.
-  const int caret = cursor_ - windowStart_, composed = static_cast<int>(layout_.preeditAreaText().size());
-  return windowStart_ + (at <= caret ? at : std::max(caret, at - composed));
+  const int caret = cursor_ - windowStart_, composed = sizeOf(layout_.preeditAreaText());
+  return std::clamp(windowStart_ + (at <= caret ? at : std::max(caret, at - composed)), 0, length());
+}
+
+QRect LineEntry::characterRect(int position) const {
+  if (position < 0 || position > length() || std::abs(position - viewStart_) > kSpan) return QRect();
+  layoutAround(std::min(viewStart_, position), std::max(viewStart_, position + 1));
+  const qreal left = xOf(position), right = position < length() ? xOf(position + 1) : left;
+  const QPointF at = origin();
+  const QRect area = contentsRect();
+  return QRect(qRound(at.x() + std::min(left, right)), area.y(), std::max(1, qRound(std::abs(right - left))),
+               area.height());
 }
 
 bool LineEntry::fits(int from, int to, int width) const {
   if (to - from > kSpan) return false;
   layoutAround(from, to);
-  return xOf(to) - xOf(from) < width;
+  return std::abs(xOf(to) - xOf(from)) < width;
 }
 
 int LineEntry::viewStartEndingAt(int position, int width) const {
   const int from = safeEdge(text_, std::max(0, position - kSpan));
   layoutAround(from, position);
-  const qreal left = xOf(position) - width + 1;
-  int start = windowStart_ + layout_.lineAt(0).xToCursor(left, QTextLine::CursorBetweenCharacters);
-  if (start < position && xOf(start) < left) start = nextCharacter(start, 1);
+  const qreal forward = direction_ == Qt::RightToLeft ? -1 : 1;
+  const qreal edge = xOf(position) - forward * (width - 1);
+  int start = windowStart_ + layout_.lineAt(0).xToCursor(edge, QTextLine::CursorBetweenCharacters);
+  if (start < position && forward * (xOf(start) - edge) < 0) start = step(start, Step::Character, 1);
   return std::clamp(start, from, position);
 }
 
-// FIXME: treats the line as running left to right; a long right-to-left run scrolls as
-// if it did not.
+// FIXME: the view is placed from logical positions; in a line of mixed directions longer
+// than the box, the far edge can sit a few pixels off where QLineEdit, which scrolls by
+// the caret's x, puts it.
 void LineEntry::ensureCursorVisible() {
   const int width = std::max(1, contentsRect().width());
   if (cursor_ < viewStart_) viewStart_ = cursor_;
   else if (!fits(viewStart_, cursor_, width)) viewStart_ = viewStartEndingAt(cursor_, width);
-  // No room left blank on the right while text is hidden on the left, as after deleting
-  // at the end.
-  const int end = static_cast<int>(text_.size());
-  if (viewStart_ > 0 && fits(viewStart_, end, width)) viewStart_ = viewStartEndingAt(end, width);
+  // No room left blank at the far edge while text is hidden at the start, as after
+  // deleting at the end.
+  if (viewStart_ > 0 && fits(viewStart_, length(), width)) viewStart_ = viewStartEndingAt(length(), width);
 }
 
 void LineEntry::cursorMoved() {
@@ -212,71 +266,127 @@ void LineEntry::cursorMoved() {
   restartBlink();
   update();
   if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
-}
-
-void LineEntry::moveCursor(int position, Mark mark) {
-  cursor_ = position;
-  if (mark == Mark::Move) anchor_ = position;
-  cursorMoved();
-}
-
-void LineEntry::edit(int at, int length, const QString& added) {
-  undo_.push_back({at, text_.mid(at, length), added});
-  redo_.clear();
-  replace(at, length, added);
-}
-
-void LineEntry::replace(int at, int length, const QString& added) {
-  text_.replace(at, length, added);
-  windowStart_ = windowEnd_ = -1;
-  cursor_ = anchor_ = at + added.size();
-  viewStart_ = std::min<int>(viewStart_, text_.size());
-  if (!added.isEmpty()) emit inserted(added);
-  cursorMoved();
-}
-
-void LineEntry::insert(const QString& piece) { edit(selectionStart(), selectionLength(), piece); }
-
-void LineEntry::removeSelection() {
-  if (hasSelectedText()) edit(selectionStart(), selectionLength(), QString());
-}
-
-void LineEntry::deleteTo(int position) {
-  if (hasSelectedText()) return removeSelection();
-  const int from = std::min(cursor_, position), to = std::max(cursor_, position);
-  if (from != to) edit(from, to - from, QString());
-}
-
-int LineEntry::nextCharacter(int position, int direction) const {
-  const int low = std::max(0, position - kCharacterReach);
-  const int high = std::min<int>(text_.size(), position + kCharacterReach);
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_.constData() + low, high - low);
-  finder.setPosition(position - low);
-  const int next = direction > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
-  return next < 0 ? (direction > 0 ? high : low) : low + next;
-}
-
-int LineEntry::nextWord(int position, int direction) const {
-  const int low = std::max(0, position - kWordReach);
-  const int high = std::min<int>(text_.size(), position + kWordReach);
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text_.constData() + low, high - low);
-  finder.setPosition(position - low);
-  // As QLineEdit: a word move lands on the start of a word, over any blanks.
-  for (;;) {
-    const int next = direction > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
-    if (next < 0) return direction > 0 ? high : low;
-    if (next == 0 || next == high - low || finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
-      return low + next;
+  if (QAccessible::isActive()) {
+    QAccessibleTextCursorEvent moved(this, cursor_);
+    QAccessible::updateAccessibility(&moved);
   }
 }
 
-void LineEntry::copy() const {
-  if (hasSelectedText()) QGuiApplication::clipboard()->setText(selectedText());
+void LineEntry::selectionChanged(int oldStart, int oldEnd) {
+  if (selectionStart() == oldStart && selectionEnd() == oldEnd) return;
+  if (QAccessible::isActive()) {
+    QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
+    selected.setCursorPosition(cursor_);
+    QAccessible::updateAccessibility(&selected);
+  }
 }
 
-void LineEntry::paste() {
-  const QString pasted = QGuiApplication::clipboard()->text();
-  if (!pasted.isEmpty() || hasSelectedText()) insert(pasted);
+void LineEntry::moveCursor(int position, Mark mark) {
+  const int oldStart = selectionStart(), oldEnd = selectionEnd();
+  if (position != cursor_) separated_ = true;
+  cursor_ = position;
+  if (mark == Mark::Move) anchor_ = position;
+  selectionChanged(oldStart, oldEnd);
+  // As on any X11 desktop, a selection made with the keys or the mouse is the primary one.
+  if (mark == Mark::Select) copy(QClipboard::Selection);
+  cursorMoved();
+}
+
+void LineEntry::edit(Kind kind, int at, int count, const QString& added) {
+  const QString removed = text_.mid(at, count);
+  // Joined to the step before it, as QLineEdit joins its one-character commands: a run
+  // of the same kind that continues where the last left off, or anything that follows
+  // the removal of a selection.
+  if (!separated_ && !undo_.empty()) {
+    Edit& last = undo_.back();
+    const int lastEnd = last.at + sizeOf(last.added);
+    const bool joins = last.kind == kind || last.kind == Kind::Selection;
+    if (joins && kind == Kind::Typing && count == 0 && at == lastEnd) {
+      last.added += added;
+      last.kind = kind;
+    } else if (joins && kind == Kind::Backspace && added.isEmpty() && last.added.isEmpty() && at + count == last.at) {
+      last.at = at;
+      last.removed.prepend(removed);
+    } else if (joins && kind == Kind::Delete && added.isEmpty() && last.added.isEmpty() && at == last.at) {
+      last.removed += removed;
+    } else {
+      undo_.push_back({kind, at, removed, added, anchor_, cursor_});
+    }
+  } else {
+    undo_.push_back({kind, at, removed, added, anchor_, cursor_});
+  }
+  separated_ = kind == Kind::Other;
+  redo_.clear();
+  replace(at, count, added);
+}
+
+void LineEntry::replace(int at, int count, const QString& added) {
+  const int oldStart = selectionStart(), oldEnd = selectionEnd();
+  const QString removed = QAccessible::isActive() ? text_.mid(at, count) : QString();
+  text_.replace(at, count, added);
+  direction_ = text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  windowStart_ = windowEnd_ = -1;
+  cursor_ = anchor_ = at + sizeOf(added);
+  viewStart_ = std::min(viewStart_, length());
+  if (QAccessible::isActive()) {
+    if (!removed.isEmpty()) {
+      QAccessibleTextRemoveEvent gone(this, at, removed);
+      QAccessible::updateAccessibility(&gone);
+    }
+    if (!added.isEmpty()) {
+      QAccessibleTextInsertEvent put(this, at, added);
+      QAccessible::updateAccessibility(&put);
+    }
+  }
+  if (!added.isEmpty()) emit inserted(added);
+  selectionChanged(oldStart, oldEnd);
+  cursorMoved();
+}
+
+void LineEntry::insert(const QString& piece) { edit(Kind::Typing, selectionStart(), selectionLength(), piece); }
+
+void LineEntry::remove(int from, int count) {
+  from = std::clamp(from, 0, length());
+  count = std::clamp(count, 0, length() - from);
+  if (count == 0) return;
+  separated_ = true;
+  edit(Kind::Other, from, count, QString());
+}
+
+void LineEntry::removeSelection() {
+  if (hasSelectedText()) edit(Kind::Selection, selectionStart(), selectionLength(), QString());
+}
+
+void LineEntry::deleteTo(Kind kind, int position) {
+  if (hasSelectedText()) return removeSelection();
+  const int from = std::min(cursor_, position), to = std::max(cursor_, position);
+  if (from != to) edit(kind, from, to - from, QString());
+}
+
+int LineEntry::step(int position, Step unit, int direction) const {
+  const int reach = unit == Step::Word ? kWordReach : kCharacterReach;
+  const int low = safeEdge(text_, std::max(0, position - reach));
+  const int high = safeEdge(text_, std::min(length(), position + reach));
+  QTextLayout probe(text_.mid(low, high - low));
+  const QTextLayout::CursorMode mode = unit == Step::Word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
+  const int at = direction > 0 ? probe.nextCursorPosition(position - low, mode)
+                               : probe.previousCursorPosition(position - low, mode);
+  return low + at;
+}
+
+void LineEntry::copy(QClipboard::Mode mode) const {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (hasSelectedText() && (mode == QClipboard::Clipboard || clipboard->supportsSelection()))
+    clipboard->setText(selectedText(), mode);
+}
+
+void LineEntry::paste(QClipboard::Mode mode) {
+  const QString pasted = QGuiApplication::clipboard()->text(mode);
+  if (pasted.isEmpty() && !hasSelectedText()) return;
+  // A paste is an undo step of its own.
+  separated_ = true;
+  insert(pasted);
+  separated_ = true;
 }
 
 void LineEntry::undo() { replay(undo_, redo_, Replay::Undo); }
@@ -288,16 +398,25 @@ void LineEntry::replay(std::vector<Edit>& from, std::vector<Edit>& to, Replay wa
   from.pop_back();
   const QString& now = way == Replay::Undo ? edit.added : edit.removed;
   const QString& then = way == Replay::Undo ? edit.removed : edit.added;
-  replace(edit.at, static_cast<int>(now.size()), then);
+  replace(edit.at, sizeOf(now), then);
+  if (way == Replay::Undo) {
+    // Where the cursor and selection were before the step, as QLineEdit puts them back.
+    const int oldStart = selectionStart(), oldEnd = selectionEnd();
+    anchor_ = std::clamp(edit.anchorBefore, 0, length());
+    cursor_ = std::clamp(edit.cursorBefore, 0, length());
+    selectionChanged(oldStart, oldEnd);
+    cursorMoved();
+  }
+  separated_ = true;
   to.push_back(std::move(edit));
 }
 
 void LineEntry::restartBlink() {
   if (blinkTimer_) killTimer(blinkTimer_);
   blinkTimer_ = 0;
-  caretShown_ = hasFocus() && !readOnly_;
+  caretShown_ = (hasFocus() && !readOnly_) || dropCursor_ >= 0;
   const int flash = QGuiApplication::styleHints()->cursorFlashTime();
-  if (caretShown_ && flash >= 2) blinkTimer_ = startTimer(flash / 2);
+  if (caretShown_ && dropCursor_ < 0 && flash >= 2) blinkTimer_ = startTimer(flash / 2);
 }
 
 void LineEntry::timerEvent(QTimerEvent* event) {
@@ -321,48 +440,48 @@ void LineEntry::paintEvent(QPaintEvent*) {
   painter.setClipRect(area);
   // Enough text to fill the view: more when the characters are narrow.
   for (int span = kSpan;; span *= 2) {
-    layoutAround(viewStart_, std::min<int>(text_.size(), viewStart_ + span));
-    if (windowEnd_ >= text_.size() || span >= kWidestSpan ||
-        layout_.lineAt(0).naturalTextWidth() - xOf(viewStart_) >= area.width())
-      break;
+    layoutAround(viewStart_, std::min(length(), viewStart_ + span));
+    const qreal shown = direction_ == Qt::RightToLeft ? viewX() : layout_.lineAt(0).naturalTextWidth() - viewX();
+    if (windowEnd_ >= length() || span >= kWidestSpan || shown >= area.width()) break;
   }
-  const QFontMetrics metrics(font());
-  const QPointF origin(area.x() - xOf(viewStart_), area.y() + (area.height() - metrics.height() + 1) / 2);
+  const QPointF at = origin();
 
   QList<QTextLayout::FormatRange> selections;
   if (!layout_.preeditAreaText().isEmpty()) {
     QTextLayout::FormatRange composed;
     composed.start = cursor_ - windowStart_;
-    composed.length = static_cast<int>(layout_.preeditAreaText().size());
+    composed.length = sizeOf(layout_.preeditAreaText());
     composed.format.setFontUnderline(true);
     selections.append(composed);
   }
-  const int selectionEnd = selectionStart() + selectionLength();
-  if (hasSelectedText() && selectionEnd > windowStart_ && selectionStart() < windowEnd_) {
+  if (hasSelectedText() && selectionEnd() > windowStart_ && selectionStart() < windowEnd_) {
     QTextLayout::FormatRange range;
     range.start = inLayout(std::max(selectionStart(), windowStart_));
-    range.length = inLayout(std::min(selectionEnd, windowEnd_)) - range.start;
+    range.length = inLayout(std::min(selectionEnd(), windowEnd_)) - range.start;
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     range.format.setBackground(palette().brush(group, QPalette::Highlight));
     range.format.setForeground(palette().brush(group, QPalette::HighlightedText));
     selections.append(range);
   }
   painter.setPen(palette().color(QPalette::Text));
-  layout_.draw(&painter, origin, selections, area);
-  if (caretShown_ && cursor_ >= windowStart_ && cursor_ <= windowEnd_)
-    layout_.drawCursor(&painter, origin, caretInLayout(),
+  layout_.draw(&painter, at, selections, area);
+  const int caret = dropCursor_ >= 0 ? dropCursor_ : cursor_;
+  if (caretShown_ && caret >= windowStart_ && caret <= windowEnd_)
+    layout_.drawCursor(&painter, at, dropCursor_ >= 0 ? inLayout(caret) : caretInLayout(),
                        style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
 }
 
-int LineEntry::target(Target where, Mark mark) const {
-  const bool collapse = mark == Mark::Move && hasSelectedText();  // a plain arrow ends a selection
+int LineEntry::target(Target where) const {
+  // QLineEdit steps in logical order from the cursor, a selection or not, its arrows
+  // mirrored in text that runs right to left.
+  const int forward = direction_ == Qt::RightToLeft ? -1 : 1;
   switch (where) {
-    case Target::NextCharacter: return collapse ? selectionStart() + selectionLength() : nextCharacter(cursor_, 1);
-    case Target::PreviousCharacter: return collapse ? selectionStart() : nextCharacter(cursor_, -1);
-    case Target::NextWord: return nextWord(cursor_, 1);
-    case Target::PreviousWord: return nextWord(cursor_, -1);
+    case Target::NextCharacter: return step(cursor_, Step::Character, forward);
+    case Target::PreviousCharacter: return step(cursor_, Step::Character, -forward);
+    case Target::NextWord: return step(cursor_, Step::Word, forward);
+    case Target::PreviousWord: return step(cursor_, Step::Word, -forward);
     case Target::Start: return 0;
-    case Target::End: return static_cast<int>(text_.size());
+    case Target::End: return length();
   }
   return cursor_;
 }
@@ -397,24 +516,31 @@ void LineEntry::keyPressEvent(QKeyEvent* event) {
   };
   for (const Move& move : moves) {
     if (!(event == move.key)) continue;
-    moveCursor(target(move.where, move.mark), move.mark);
+    moveCursor(target(move.where), move.mark);
     return event->accept();
   }
 
   const bool editable = !readOnly_;
-  if (event == QKeySequence::SelectAll) selectAll();
-  else if (event == QKeySequence::Copy) copy();
+  if (event == QKeySequence::SelectAll) {
+    selectAll();
+    copy(QClipboard::Selection);
+  } else if (event == QKeySequence::Copy) copy();
   else if (event == QKeySequence::Cut && editable) copy(), removeSelection();
   else if (event == QKeySequence::Paste && editable) paste();
   else if (event == QKeySequence::Undo && editable) undo();
   else if (event == QKeySequence::Redo && editable) redo();
-  else if (event == QKeySequence::DeleteEndOfWord && editable) deleteTo(nextWord(cursor_, 1));
-  else if (event == QKeySequence::DeleteStartOfWord && editable) deleteTo(nextWord(cursor_, -1));
-  else if (event == QKeySequence::Delete && editable) deleteTo(nextCharacter(cursor_, 1));
+  else if (event == QKeySequence::DeleteEndOfWord && editable) {
+    // As QLineEdit: select to the word's end, then delete the selection.
+    if (!hasSelectedText()) moveCursor(step(cursor_, Step::Word, 1), Mark::Select);
+    removeSelection();
+  } else if (event == QKeySequence::DeleteStartOfWord && editable) {
+    if (!hasSelectedText()) moveCursor(step(cursor_, Step::Word, -1), Mark::Select);
+    removeSelection();
+  } else if (event == QKeySequence::Delete && editable) deleteTo(Kind::Delete, step(cursor_, Step::Character, 1));
   else if (event->key() == Qt::Key_Backspace && editable) {
     // One code point back, as QLineEdit: a combining mark goes on its own.
     const bool pair = cursor_ >= 2 && text_.at(cursor_ - 1).isLowSurrogate() && text_.at(cursor_ - 2).isHighSurrogate();
-    deleteTo(std::max(0, cursor_ - (pair ? 2 : 1)));
+    deleteTo(Kind::Backspace, std::max(0, cursor_ - (pair ? 2 : 1)));
   } else if (editable && typesText(*event))
     insert(event->text());
   else return event->ignore();
@@ -426,9 +552,9 @@ void LineEntry::inputMethodEvent(QInputMethodEvent* event) {
   if (!event->commitString().isEmpty() || (!event->preeditString().isEmpty() && hasSelectedText()))
     insert(event->commitString());
   preedit_ = event->preeditString();
-  preeditCursor_ = static_cast<int>(preedit_.size());
+  preeditCursor_ = sizeOf(preedit_);
   for (const QInputMethodEvent::Attribute& a : event->attributes())
-    if (a.type == QInputMethodEvent::Cursor) preeditCursor_ = std::clamp<int>(a.start, 0, preedit_.size());
+    if (a.type == QInputMethodEvent::Cursor) preeditCursor_ = std::clamp(a.start, 0, sizeOf(preedit_));
   windowStart_ = windowEnd_ = -1;
   cursorMoved();
   event->accept();
@@ -443,9 +569,9 @@ QVariant LineEntry::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImCursorRectangle: {
       // The cursor is kept in view, so this shapes no more than a paint does.
       const QRect area = contentsRect();
-      layoutAround(std::min(viewStart_, cursor_), cursor_);
+      layoutAround(std::min(viewStart_, cursor_), std::max(viewStart_, cursor_));
       const qreal caret = layout_.lineAt(0).cursorToX(caretInLayout());
-      return QRect(area.x() + qRound(caret - xOf(viewStart_)), area.y(), 1, area.height());
+      return QRect(qRound(origin().x() + caret), area.y(), 1, area.height());
     }
     case Qt::ImAbsolutePosition: return cursor_;
     case Qt::ImCursorPosition: return cursor_ - around;
@@ -460,22 +586,131 @@ QVariant LineEntry::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void LineEntry::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  moveCursor(positionAt(event->position().toPoint().x()),
-             event->modifiers() & Qt::ShiftModifier ? Mark::Select : Mark::Move);
+  const QPoint at = event->position().toPoint();
+  mayDrag_ = false;
+  if (event->button() == Qt::RightButton) return QWidget::mousePressEvent(event);
+  // A third click soon after a double click, where it was: the whole line.
+  if (event->button() == Qt::LeftButton && event->timestamp() - doubleClickAt_ < static_cast<quint64>(QApplication::doubleClickInterval()) &&
+      (at - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
+    selectAll();
+    copy(QClipboard::Selection);
+    return;
+  }
+  const int position = positionAt(at);
+  const bool extend = event->modifiers() & Qt::ShiftModifier;
+  // A press in the selection may start dragging it out; a click there without a drag
+  // places the cursor when the button comes up.
+  if (event->button() == Qt::LeftButton && !extend && hasSelectedText() && position > selectionStart() &&
+      position < selectionEnd()) {
+    mayDrag_ = true;
+    pressedAt_ = at;
+    return;
+  }
+  moveCursor(position, extend ? Mark::Select : Mark::Move);
 }
 
 void LineEntry::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) moveCursor(positionAt(event->position().toPoint().x()), Mark::Select);
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const QPoint at = event->position().toPoint();
+  if (mayDrag_) {
+    if ((at - pressedAt_).manhattanLength() > QApplication::startDragDistance()) startDrag();
+    return;
+  }
+  const int position = positionAt(at);
+  if (position == cursor_) return;
+  const int oldStart = selectionStart(), oldEnd = selectionEnd();
+  if (position != cursor_) separated_ = true;
+  cursor_ = position;
+  selectionChanged(oldStart, oldEnd);
+  cursorMoved();
+}
+
+void LineEntry::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) {
+    if (mayDrag_) moveCursor(positionAt(at), Mark::Move);
+    mayDrag_ = false;
+    copy(QClipboard::Selection);
+  } else if (event->button() == Qt::MiddleButton && !readOnly_ &&
+             QGuiApplication::clipboard()->supportsSelection()) {
+    moveCursor(positionAt(at), Mark::Move);
+    paste(QClipboard::Selection);
+  }
 }
 
 void LineEntry::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-  const int at = positionAt(event->position().toPoint().x());
-  const int end = nextWord(at, 1);
-  anchor_ = nextWord(std::min<int>(at + 1, text_.size()), -1);
-  cursor_ = end;
-  cursorMoved();
+  const int at = positionAt(event->position().toPoint());
+  // QLineEdit's word: from the start of the word at the click to the next word's start,
+  // less the blanks before it.
+  const int start = step(std::min(at + 1, length()), Step::Word, -1);
+  int end = step(start, Step::Word, 1);
+  while (end > at && end > 0 && text_.at(end - 1).isSpace()) --end;
+  setSelection(start, end - start);
+  copy(QClipboard::Selection);
+  doubleClickAt_ = event->timestamp();
+  doubleClickPoint_ = event->position().toPoint();
+}
+
+void LineEntry::startDrag() {
+  mayDrag_ = false;
+  const int start = selectionStart(), count = selectionLength();
+  const QString dragged = selectedText();
+  auto* carried = new QMimeData;
+  carried->setText(dragged);
+  auto* drag = new QDrag(this);
+  drag->setMimeData(carried);
+  const Qt::DropAction done = drag->exec(readOnly_ ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction);
+  // Moved out to another place: gone from here. A move within the entry is the drop's.
+  if (done == Qt::MoveAction && !readOnly_ && drag->target() != this && text_.mid(start, count) == dragged)
+    remove(start, count);
+}
+
+void LineEntry::dragEnterEvent(QDragEnterEvent* event) {
+  if (!readOnly_ && event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void LineEntry::dragMoveEvent(QDragMoveEvent* event) {
+  if (readOnly_ || !event->mimeData()->hasText()) return event->ignore();
+  dropCursor_ = positionAt(event->position().toPoint());
+  event->acceptProposedAction();
+  restartBlink();
+  update();
+}
+
+void LineEntry::dragLeaveEvent(QDragLeaveEvent*) {
+  dropCursor_ = -1;
+  restartBlink();
+  update();
+}
+
+void LineEntry::dropEvent(QDropEvent* event) {
+  dropCursor_ = -1;
+  const QString dropped = event->mimeData()->text();
+  if (readOnly_ || dropped.isEmpty()) {
+    event->ignore();
+    return restartBlink();
+  }
+  int at = positionAt(event->position().toPoint());
+  const bool ownMove = event->source() == this && event->dropAction() == Qt::MoveAction;
+  if (event->source() == this && at >= selectionStart() && at <= selectionEnd()) {
+    // Dropped onto itself: nothing moves.
+    event->ignore();
+    return restartBlink();
+  }
+  if (ownMove) {
+    const int start = selectionStart(), count = selectionLength();
+    remove(start, count);
+    if (at > start) at -= count;
+    event->setDropAction(Qt::CopyAction);  // removed here already
+  }
+  event->accept();
+  moveCursor(at, Mark::Move);
+  separated_ = true;
+  insert(dropped);
+  // As QLineEdit: what was dragged within the entry stays selected.
+  if (event->source() == this) setSelection(at, sizeOf(dropped));
+  if (!hasFocus()) setFocus(Qt::OtherFocusReason);
 }
 
 void LineEntry::focusInEvent(QFocusEvent* event) {
@@ -490,7 +725,11 @@ void LineEntry::focusInEvent(QFocusEvent* event) {
 }
 
 void LineEntry::focusOutEvent(QFocusEvent* event) {
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) anchor_ = cursor_;
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    const int oldStart = selectionStart(), oldEnd = selectionEnd();
+    anchor_ = cursor_;
+    selectionChanged(oldStart, oldEnd);
+  }
   restartBlink();
   update();
   QWidget::focusOutEvent(event);
@@ -512,23 +751,32 @@ void LineEntry::resizeEvent(QResizeEvent* event) {
 }
 
 QMenu* LineEntry::createContextMenu() {
-  // QLineEdit's menu, under its translated labels.
+  // QLineEdit's menu, under its translated labels and object names; a read-only entry
+  // offers only what does not edit.
   auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("qt_edit_menu"));
   const bool editable = !readOnly_;
-  auto add = [&](const char* label, bool enabled, auto act) {
-    QAction* action = menu->addAction(QCoreApplication::translate("QLineEdit", label));
+  auto add = [&](const char* label, QKeySequence::StandardKey key, const char* name, bool enabled, auto act) {
+    QAction* action = menu->addAction(withShortcut(QCoreApplication::translate("QLineEdit", label), key));
+    action->setObjectName(QLatin1String(name));
     action->setEnabled(enabled);
     connect(action, &QAction::triggered, this, act);
   };
-  add("&Undo", editable && !undo_.empty(), [this] { undo(); });
-  add("&Redo", editable && !redo_.empty(), [this] { redo(); });
+  if (editable) {
+    add("&Undo", QKeySequence::Undo, "edit-undo", !undo_.empty(), [this] { undo(); });
+    add("&Redo", QKeySequence::Redo, "edit-redo", !redo_.empty(), [this] { redo(); });
+    menu->addSeparator();
+    add("Cu&t", QKeySequence::Cut, "edit-cut", hasSelectedText(), [this] { copy(), removeSelection(); });
+  }
+  add("&Copy", QKeySequence::Copy, "edit-copy", hasSelectedText(), [this] { copy(); });
+  if (editable) {
+    add("&Paste", QKeySequence::Paste, "edit-paste", !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { paste(); });
+    add("Delete", QKeySequence::UnknownKey, "edit-delete", hasSelectedText(), [this] { removeSelection(); });
+  }
   menu->addSeparator();
-  add("Cu&t", editable && hasSelectedText(), [this] { copy(), removeSelection(); });
-  add("&Copy", hasSelectedText(), [this] { copy(); });
-  add("&Paste", editable, [this] { paste(); });
-  add("Delete", editable && hasSelectedText(), [this] { removeSelection(); });
-  menu->addSeparator();
-  add("Select All", !text_.isEmpty(), [this] { selectAll(); });
+  add("Select All", QKeySequence::SelectAll, "select-all", !text_.isEmpty() && selectionLength() != length(),
+      [this] { selectAll(); });
   return menu;
 }
 

@@ -2,6 +2,7 @@
 // The widget of a multi-line text box, which keeps a long paragraph cheap to show.
 
 #include <QPlainTextEdit>
+#include <utility>
 #include <vector>
 
 #include "platform/widgets/ControlWidgets.h"
@@ -10,30 +11,57 @@ namespace forms {
 
 // QPlainTextEdit lays out only the paragraphs in view, but each of them whole: one pasted
 // paragraph of a million characters took a second to set and as long again for each new
-// font. This box holds a long paragraph as pieces of a bounded length, each its own
-// paragraph of the document, and gives back the text and positions in it exactly as set.
+// font. This box holds a long paragraph as pieces of about a bounded length, each its own
+// block of the document, marked as continuing the block before it; the text, copies,
+// positions and what screen readers get are the text as set, without those breaks. Before
+// a piece is drawn it is made to end where one of its laid-out lines starts (greedy
+// wrapping restarts at every line start), so the paragraph wraps as it would unbroken.
+// FIXME: the caret and change events Qt's text control sends screen readers count
+// document positions, one more per piece break before them; what they read is exact.
 class MultiLineEdit : public TextBoxWidget<QPlainTextEdit> {
+  Q_OBJECT
  public:
-  using TextBoxWidget::TextBoxWidget;
+  explicit MultiLineEdit(QWidget* parent = nullptr);
 
-  // The longest piece, in UTF-16 units. Qt also wraps a piece with no break opportunity
-  // in time quadratic in its length (300 000 letters took 18 s); at this length that
-  // costs under a millisecond.
+  // The longest piece when the text is set, in UTF-16 units. Qt also wraps a piece with
+  // no break opportunity in time quadratic in its length (300 000 letters took 18 s); at
+  // this length that costs under a millisecond.
   static constexpr int kLongestPiece = 2000;
 
   void setWholeText(const QString& text);
   // The text as last set, or as edited since.
   QString wholeText() const;
-  // Positions in the text as set and in the document, which has a break more per piece.
+  // Positions in the text and in the document, which has a break more per piece.
   int documentPosition(int textPosition) const;
   int textPosition(int documentPosition) const;
+  // The selection in the text, as [start, end).
+  std::pair<int, int> selection() const;
+  // Selects [start, end) of the text, the cursor at end.
+  void select(int start, int end);
+
+ protected:
+  QMimeData* createMimeDataFromSelection() const override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  bool unedited() const { return document()->revision() == revision_; }
+  // Makes the pieces in view end at the starts of their laid-out lines.
+  void settleInView();
+  // Moves the end of `block`'s piece to its last line's start; false when nothing moved.
+  bool settle(const QTextBlock& block);
+  void setState(const QTextBlock& block, int state);
+  // Keeps the blocks' breaks right through an edit of the user's.
+  void edited(int position, int removed, int added);
 
-  QString whole_;
-  std::vector<qsizetype> cuts_;  // where pieces start, in whole_
-  int revision_ = -1;            // of the document when whole_ was set
+  // The blocks' user states as they were after the last change, for the one an edit
+  // leaves in the wrong block.
+  std::vector<int> states_;
+  mutable QString whole_;
+  mutable bool wholeKnown_ = false;  // whole_ holds the text: no edit since it was set or built
+  // Layouts differ with the width and the font: pieces settled under others settle again.
+  int generation_ = 1;
+  int settledWidth_ = -1;
+  QString settledFont_;
 };
 
 // Where a text is cut so that no paragraph runs longer than `longest`: after the last

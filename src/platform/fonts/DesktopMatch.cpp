@@ -1,0 +1,324 @@
+#include "platform/fonts/DesktopMatch.h"
+
+#include <QChar>
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/fonts/FontCatalog.h"
+
+namespace fonts {
+namespace {
+
+// Answers kept: for each request (its languages included) the faces found. A character
+// seldom comes new, so only the latest orders themselves are kept (at 50 000 fonts one
+// takes 400 KB and 20 ms to sort again).
+constexpr std::size_t kAnswersKept = 64;
+constexpr std::size_t kOrdersKept = 4;
+// Beyond this many faces with a character, the whole order is sorted instead.
+constexpr std::size_t kFewCarriers = 2048;
+
+// The language Qt puts in its fallback request for a character's script; nullptr: the
+// locale's, which Qt takes for scripts that several languages share (Han, Common).
+// FIXME: scripts not listed here get the locale's language, where Qt names the script's
+// most common one; their fallback may differ where faces disagree on that language.
+const char* languageOfScript(char32_t c) {
+  switch (QChar::script(c)) {
+    case QChar::Script_Latin: return "en";
+    case QChar::Script_Greek: return "el";
+    case QChar::Script_Cyrillic: return "ru";
+    case QChar::Script_Armenian: return "hy";
+    case QChar::Script_Hebrew: return "he";
+    case QChar::Script_Arabic: return "ar";
+    case QChar::Script_Syriac: return "syr";
+    case QChar::Script_Thaana: return "dv";
+    case QChar::Script_Devanagari: return "hi";
+    case QChar::Script_Bengali: return "bn";
+    case QChar::Script_Gurmukhi: return "pa";
+    case QChar::Script_Gujarati: return "gu";
+    case QChar::Script_Oriya: return "or";
+    case QChar::Script_Tamil: return "ta";
+    case QChar::Script_Telugu: return "te";
+    case QChar::Script_Kannada: return "kn";
+    case QChar::Script_Malayalam: return "ml";
+    case QChar::Script_Sinhala: return "si";
+    case QChar::Script_Thai: return "th";
+    case QChar::Script_Lao: return "lo";
+    case QChar::Script_Tibetan: return "bo";
+    case QChar::Script_Myanmar: return "my";
+    case QChar::Script_Georgian: return "ka";
+    case QChar::Script_Hangul: return "ko";
+    case QChar::Script_Ethiopic: return "am";
+    case QChar::Script_Khmer: return "km";
+    case QChar::Script_Mongolian: return "mn";
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana: return "ja";
+    case QChar::Script_Bopomofo: return "zh-TW";
+    case QChar::Script_Yi: return "ii";
+    default: return nullptr;
+  }
+}
+
+const char* stringOf(FcPattern* pattern, const char* object, int n) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch) return nullptr;
+  return reinterpret_cast<const char*>(value);
+}
+
+// The request Qt makes for `family` (QFontconfigDatabase: the name, upright, the
+// language), with the configuration's substitutions applied.
+FcPattern* request(FcConfig* config, const String& family, const String& language) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  if (!language.empty()) {
+    FcLangSet* languages = FcLangSetCreate();
+    FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>(language.c_str()));
+    FcPatternAddLangSet(pattern, FC_LANG, languages);
+    FcLangSetDestroy(languages);
+  }
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  return pattern;
+}
+
+// The request without the family's own name: what orders every other face, and so the
+// fallback for what the family itself lacks. Dropping the name moves every other family
+// one rank up, which keeps their order.
+FcPattern* withoutOwnName(FcPattern* substituted, const String& family) {
+  FcPattern* rest = FcPatternDuplicate(substituted);
+  FcPatternDel(rest, FC_FAMILY);
+  for (int n = 0;; ++n) {
+    FcValue value;
+    FcValueBinding binding;
+    if (FcPatternGetWithBinding(substituted, FC_FAMILY, n, &value, &binding) != FcResultMatch) break;
+    if (value.type == FcTypeString &&
+        FcStrCmpIgnoreCase(value.u.s, reinterpret_cast<const FcChar8*>(family.c_str())) == 0)
+      continue;
+    if (binding == FcValueBindingWeak)
+      FcPatternAddWeak(rest, FC_FAMILY, value, FcTrue);
+    else
+      FcPatternAdd(rest, FC_FAMILY, value, FcTrue);
+  }
+  return rest;
+}
+
+// A text that tells two requests apart, the strength of each family name included.
+String keyOf(FcPattern* pattern) {
+  String key;
+  for (int n = 0;; ++n) {
+    FcValue value;
+    FcValueBinding binding;
+    if (FcPatternGetWithBinding(pattern, FC_FAMILY, n, &value, &binding) != FcResultMatch) break;
+    if (value.type != FcTypeString) continue;
+    key += binding == FcValueBindingWeak ? "~" : "=";
+    key += reinterpret_cast<const char*>(value.u.s);
+    key += '\n';
+  }
+  FcPattern* rest = FcPatternDuplicate(pattern);
+  FcPatternDel(rest, FC_FAMILY);
+  FcChar8* text = FcNameUnparse(rest);
+  if (text) key += reinterpret_cast<const char*>(text);
+  FcStrFree(text);
+  FcPatternDestroy(rest);
+  return key;
+}
+
+}  // namespace
+
+DesktopMatch::DesktopMatch(FcConfig* full) : full_(full) {
+  // As Qt takes it: from a default pattern, which has none since fontconfig puts the
+  // locale's languages in at substitution.
+  FcPattern* pattern = FcPatternCreate();
+  FcDefaultSubstitute(pattern);
+  if (const char* language = stringOf(pattern, FC_LANG, 0)) defaultLanguage_ = language;
+  FcPatternDestroy(pattern);
+}
+
+DesktopMatch::~DesktopMatch() {
+  for (const auto& order : orders_)
+    if (order->sorted) FcFontSetDestroy(order->sorted);
+}
+
+String DesktopMatch::MatchedFamily(const String& family) {
+  // Qt resolves a name it does not list to the first name that the substitutions give.
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcConfigSubstitute(full_, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  const char* first = stringOf(pattern, FC_FAMILY, 0);
+  String matched = first ? first : "";
+  FcPatternDestroy(pattern);
+  return matched;
+}
+
+DesktopMatch::Order& DesktopMatch::orderFor(const String& family, const char* language) {
+  FcPattern* named = request(full_, family, language ? String(language) : defaultLanguage_);
+  FcPattern* pattern = withoutOwnName(named, family);
+  FcPatternDestroy(named);
+  const String key = keyOf(pattern);
+  auto same = [&](const auto& order) { return order->key == key; };
+  if (auto at = std::find_if(orders_.begin(), orders_.end(), same); at != orders_.end()) {
+    std::rotate(orders_.begin(), at, at + 1);
+  } else {
+    auto order = std::make_unique<Order>();
+    order->key = key;
+    orders_.push_front(std::move(order));
+    if (orders_.size() > kAnswersKept) {
+      if (orders_.back()->sorted) FcFontSetDestroy(orders_.back()->sorted);
+      orders_.pop_back();
+    }
+  }
+  Order& order = *orders_.front();
+  order.pattern.reset(pattern);
+  return order;
+}
+
+FcFontSet* DesktopMatch::sorted(Order& order) {
+  if (!order.sorted) {
+    FcResult result = FcResultNoMatch;
+    order.sorted = FcFontSort(full_, order.pattern.get(), FcFalse, nullptr, &result);
+    if (!order.sorted) order.sorted = FcFontSetCreate();
+  }
+  // The orders of older requests let go; their answers stay.
+  std::size_t kept = 0;
+  for (const auto& other : orders_)
+    if (other->sorted && other.get() != &order && ++kept >= kOrdersKept) {
+      FcFontSetDestroy(other->sorted);
+      other->sorted = nullptr;
+    }
+  return order.sorted;
+}
+
+std::vector<FcPattern*> DesktopMatch::Fallbacks(const String& family, const std::vector<char32_t>& characters) {
+  std::vector<FcPattern*> faces(characters.size(), nullptr);
+  // By language: one order each.
+  std::vector<std::size_t> pending(characters.size());
+  for (std::size_t i = 0; i < characters.size(); ++i) pending[i] = i;
+  while (!pending.empty()) {
+    const char* language = languageOfScript(characters[pending.front()]);
+    auto sameLanguage = [&](std::size_t i) {
+      const char* other = languageOfScript(characters[i]);
+      return other == language || (other && language && std::string_view(other) == language);
+    };
+    const auto split = std::stable_partition(pending.begin(), pending.end(), sameLanguage);
+    std::vector<std::size_t> group(pending.begin(), split);
+    pending.erase(pending.begin(), split);
+
+    Order& order = orderFor(family, language);
+    FcCharSet* wanted = FcCharSetCreate();
+    for (std::size_t i : group) {
+      if (auto known = order.found.find(characters[i]); known != order.found.end())
+        faces[i] = known->second;
+      else
+        FcCharSetAddChar(wanted, characters[i]);
+    }
+    // One walk down the order for every character not answered before. Where few faces
+    // have the characters, only those are sorted: fontconfig scores each face on its own,
+    // so they come in the order they have among all faces, at a fraction of the cost.
+    FcFontSet* few = nullptr;
+    FcFontSet* inOrder = nullptr;
+    if (FcCharSetCount(wanted) > 0) {
+      std::vector<char32_t> open;
+      for (std::size_t i : group)
+        if (!faces[i]) open.push_back(characters[i]);
+      if (FcFontSet* candidates = carriersOf(open)) {
+        FcResult result = FcResultNoMatch;
+        few = FcFontSetSort(full_, &candidates, 1, order.pattern.get(), FcFalse, nullptr, &result);
+        FcFontSetDestroy(candidates);
+        inOrder = few;
+      } else {
+        inOrder = sorted(order);
+      }
+    }
+    for (int f = 0; inOrder && f < inOrder->nfont && FcCharSetCount(wanted) > 0; ++f) {
+      FcPattern* face = inOrder->fonts[f];
+      FcCharSet* has = nullptr;
+      if (FcPatternGetCharSet(face, FC_CHARSET, 0, &has) != FcResultMatch || FcCharSetIntersectCount(has, wanted) == 0)
+        continue;
+      for (std::size_t i : group)
+        if (!faces[i] && FcCharSetHasChar(wanted, characters[i]) && FcCharSetHasChar(has, characters[i])) {
+          faces[i] = face;
+          order.found[characters[i]] = face;
+          FcCharSetDelChar(wanted, characters[i]);
+        }
+    }
+    for (std::size_t i : group)
+      if (!faces[i]) order.found.emplace(characters[i], nullptr);
+    if (few) FcFontSetDestroy(few);
+    FcCharSetDestroy(wanted);
+  }
+  return faces;
+}
+
+FcFontSet* DesktopMatch::carriersOf(const std::vector<char32_t>& characters) {
+  std::vector<char32_t> unknown;
+  for (char32_t c : characters)
+    if (!carriers_.contains(c)) unknown.push_back(c);
+  if (!unknown.empty()) {
+    // One pass over every face for all of them.
+    FcCharSet* wanted = FcCharSetCreate();
+    for (char32_t c : unknown) {
+      FcCharSetAddChar(wanted, c);
+      carriers_[c];
+    }
+    std::uint32_t ordinal = 0;
+    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
+      FcFontSet* set = FcConfigGetFonts(full_, which);
+      for (int i = 0; set && i < set->nfont; ++i, ++ordinal) {
+        FcCharSet* has = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+            FcCharSetIntersectCount(has, wanted) == 0)
+          continue;
+        for (char32_t c : unknown) {
+          Carriers& carriers = carriers_[c];
+          if (carriers.many || !FcCharSetHasChar(has, c)) continue;
+          carriers.faces.emplace_back(ordinal, set->fonts[i]);
+          if (carriers.faces.size() > kFewCarriers) {
+            carriers.many = true;
+            carriers.faces = {};
+          }
+        }
+      }
+    }
+    FcCharSetDestroy(wanted);
+  }
+  std::vector<std::pair<std::uint32_t, FcPattern*>> faces;
+  for (char32_t c : characters) {
+    const Carriers& carriers = carriers_[c];
+    if (carriers.many) return nullptr;
+    faces.insert(faces.end(), carriers.faces.begin(), carriers.faces.end());
+  }
+  std::sort(faces.begin(), faces.end());
+  faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+  if (faces.size() > kFewCarriers) return nullptr;
+  FcFontSet* set = FcFontSetCreate();
+  for (const auto& [ordinal, face] : faces) {
+    FcPatternReference(face);
+    FcFontSetAdd(set, face);
+  }
+  return set;
+}
+
+bool DesktopMatch::RulesName(const String& family) {
+  const String unknownName = "quillory-name-no-rule-knows";
+  String keys[2];
+  for (int i = 0; i < 2; ++i) {
+    const String& name = i == 0 ? family : unknownName;
+    FcPattern* named = request(full_, name, defaultLanguage_);
+    FcPattern* rest = withoutOwnName(named, name);
+    keys[i] = keyOf(rest);
+    FcPatternDestroy(rest);
+    FcPatternDestroy(named);
+  }
+  return keys[0] != keys[1];
+}
+
+void LoadDesktopRules(FcConfig* config) {
+  // As FcInitLoadConfig reads it: the file FONTCONFIG_FILE names, or the default one.
+  FcConfigParseAndLoad(config, nullptr, FcTrue);
+  // The configuration asks for a rescan now and then; a rescan would replace the set.
+  FcConfigSetRescanInterval(config, 0);
+}
+
+}  // namespace fonts

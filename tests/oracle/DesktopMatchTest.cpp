@@ -1,0 +1,169 @@
+// The preview against the desktop: for a table of user configurations on Debian's own
+// fontconfig configuration and fonts, the same text in the same box through the font
+// path (oracle_preview) and through QFont(family) in a plain Qt process that reads the
+// full configuration (oracle_plain). Any pixel that differs is a fault.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <ostream>
+
+namespace {
+
+constexpr char kText[] = "Quillory 0123 abc AgQ 白日依山尽黄河入海流 ひらがな 한글";
+
+// Rules fontconfig reads as the user's own (~/.config/fontconfig/fonts.conf).
+constexpr char kNoRules[] = "";
+constexpr char kGlobalRendering[] =
+    "<match target=\"font\"><edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
+    "<edit name=\"rgba\" mode=\"assign\"><const>rgb</const></edit>"
+    "<edit name=\"lcdfilter\" mode=\"assign\"><const>lcdlight</const></edit></match>";
+constexpr char kSerifAliased[] =
+    "<match target=\"font\"><test name=\"family\"><string>DejaVu Serif</string></test>"
+    "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit></match>";
+constexpr char kHanOfDejaVuSans[] =
+    "<alias><family>DejaVu Sans</family><prefer><family>DejaVu Sans</family>"
+    "<family>AR PL UMing CN</family></prefer></alias>";
+constexpr char kSongIsZenHei[] =
+    "<alias binding=\"same\"><family>宋体</family><prefer><family>WenQuanYi Zen Hei</family></prefer></alias>";
+constexpr char kWeakSansSerif[] =
+    "<alias binding=\"weak\"><family>sans-serif</family><prefer><family>AR PL UMing CN</family></prefer></alias>";
+constexpr char kBrokenRule[] = "<match target=\"pattern\"><edit name=\"family\"><strin>oops</edit></match>";
+constexpr char kAliasToMissing[] =
+    "<alias><family>DejaVu Sans</family><prefer><family>No Such Family</family></prefer></alias>";
+
+struct Case {
+  const char* name;
+  const char* locale;
+  const char* userRules;
+  const char* family;  // "--design=NAME": the design font; "--interface": the default font
+  const char* plainFamily = nullptr;  // what the plain program draws, where not `family`
+};
+
+const Case kCases[] = {
+    {"ZhHanOfSans", "zh_CN.UTF-8", kNoRules, "DejaVu Sans"},
+    {"ZhHanOfSerif", "zh_CN.UTF-8", kNoRules, "DejaVu Serif"},
+    {"ZhHanOfMono", "zh_CN.UTF-8", kNoRules, "DejaVu Sans Mono"},
+    {"ZhZenHeiOwnRule", "zh_CN.UTF-8", kNoRules, "WenQuanYi Zen Hei"},
+    {"CZenHeiOwnRule", "C.UTF-8", kNoRules, "WenQuanYi Zen Hei"},
+    {"CSans", "C.UTF-8", kNoRules, "DejaVu Sans"},
+    {"JaSans", "ja_JP.UTF-8", kNoRules, "DejaVu Sans"},
+    {"UserGlobalRendering", "C.UTF-8", kGlobalRendering, "DejaVu Sans"},
+    {"UserFamilyRule", "C.UTF-8", kSerifAliased, "DejaVu Serif"},
+    {"UserAliasOfPick", "C.UTF-8", kHanOfDejaVuSans, "DejaVu Sans"},
+    {"ZhUserAliasOfPick", "zh_CN.UTF-8", kHanOfDejaVuSans, "DejaVu Sans"},
+    // Rules that say nothing of the design font: the design's Song face, as if named.
+    {"DesignSong", "zh_CN.UTF-8", kNoRules, "--design=宋体", "AR PL UMing CN"},
+    {"DesignSongAliased", "zh_CN.UTF-8", kSongIsZenHei, "--design=宋体"},
+    {"ZhWeakSansSerif", "zh_CN.UTF-8", kWeakSansSerif, "DejaVu Sans"},
+    {"ZhWeakSansSerifInterface", "zh_CN.UTF-8", kWeakSansSerif, "--interface"},
+    {"ZhInterface", "zh_CN.UTF-8", kNoRules, "--interface"},
+    {"CInterface", "C.UTF-8", kNoRules, "--interface"},
+    {"ZhLocalisedName", "zh_CN.UTF-8", kNoRules, "文泉驿正黑"},
+    {"BrokenUserRule", "zh_CN.UTF-8", kBrokenRule, "DejaVu Sans"},
+    {"AliasToMissing", "zh_CN.UTF-8", kAliasToMissing, "DejaVu Sans"},
+};
+
+// Names a case in gtest's messages (in place of its bytes).
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+bool writeFile(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// A home of its own with Debian's configuration and the user's rules.
+bool makeHome(const QTemporaryDir& home, const char* userRules) {
+  return home.isValid() && QDir(home.path()).mkpath("config/fontconfig") &&
+         writeFile(home.filePath("fonts.conf"),
+                   "<?xml version=\"1.0\"?><fontconfig><include>/etc/fonts/fonts.conf</include></fontconfig>") &&
+         writeFile(home.filePath("config/fontconfig/fonts.conf"),
+                   QByteArray("<?xml version=\"1.0\"?><fontconfig>") + userRules + "</fontconfig>");
+}
+
+// Draws with one of the two programs under the case's configuration; a null image on failure.
+QProcessEnvironment environment(const QTemporaryDir& home, const char* locale) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"LANGUAGE", "LC_CTYPE", "LC_MESSAGES", "FC_LANG", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
+                           "XDG_DATA_HOME", "QT_FONT_DPI", "QT_SCALE_FACTOR"})
+    env.remove(name);
+  env.insert("LANG", locale);
+  env.insert("LC_ALL", locale);
+  env.insert("HOME", home.path());
+  env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+  env.insert("FONTCONFIG_FILE", home.filePath("fonts.conf"));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  return env;
+}
+
+QImage draw(const QString& program, const char* family, const QTemporaryDir& home, const Case& c, const QString& out) {
+  QProcess process;
+  process.setProcessEnvironment(environment(home, c.locale));
+  process.start(program, {out, QString::fromUtf8(family), "26", QString::fromUtf8(kText)});
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+    return {};
+  }
+  return QImage(out).convertToFormat(QImage::Format_RGB32);
+}
+
+class DesktopMatch : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DesktopMatch, PreviewDrawsAsAPlainQtProgram) {
+  const Case& c = GetParam();
+  QTemporaryDir home;
+  ASSERT_TRUE(makeHome(home, c.userRules));
+  const QImage plain = draw(ORACLE_PLAIN, c.plainFamily ? c.plainFamily : c.family, home, c, home.filePath("plain.png"));
+  const QImage preview = draw(ORACLE_PREVIEW, c.family, home, c, home.filePath("preview.png"));
+  ASSERT_FALSE(plain.isNull());
+  ASSERT_FALSE(preview.isNull());
+  ASSERT_EQ(plain.size(), preview.size());
+  int differing = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x) differing += plain.pixel(x, y) != preview.pixel(x, y);
+  if (differing > 0) {
+    // Kept for a look: the two drawings of a failing case.
+    const QString kept = QDir::temp().filePath(QString("quillory-oracle-%1").arg(c.name));
+    QDir().mkpath(kept);
+    plain.save(kept + "/plain.png");
+    preview.save(kept + "/preview.png");
+    ADD_FAILURE() << differing << " pixels differ; both drawings are in " << kept.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, DesktopMatch, ::testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// The list shows a family's name in the locale's language where it has one, as the
+// desktop's font tools do, and the name it lists first under any other locale.
+TEST(DesktopNames, ListedInTheLocalesLanguage) {
+  struct Listing {
+    const char* locale;
+    const char* shown;
+    const char* notShown;
+  };
+  const Listing listings[] = {{"zh_CN.UTF-8", "文泉驿正黑", "WenQuanYi Zen Hei"},
+                              {"C.UTF-8", "WenQuanYi Zen Hei", "文泉驿正黑"}};
+  for (const Listing& l : listings) {
+    SCOPED_TRACE(l.locale);
+    QTemporaryDir home;
+    ASSERT_TRUE(makeHome(home, kNoRules));
+    QProcess process;
+    process.setProcessEnvironment(environment(home, l.locale));
+    process.start(ORACLE_PREVIEW, {home.filePath("families.txt"), "--list"});
+    ASSERT_TRUE(process.waitForFinished(60000) && process.exitCode() == 0);
+    QFile file(home.filePath("families.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList families = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(families.contains(QString::fromUtf8(l.shown)));
+    EXPECT_FALSE(families.contains(QString::fromUtf8(l.notShown)));
+    EXPECT_EQ(families.removeDuplicates(), 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Draws a text in a plain Qt text box and writes the box's pixels to a PNG file, either
+// with the font path's answer for a family (built as oracle_preview) or with QFont(family)
+// as any other Qt program on the full fontconfig configuration would (oracle_plain).
+//
+// Usage: <program> OUT.png FAMILY|--design=NAME|--interface PIXELS TEXT
+//        oracle_preview OUT.txt --list    (the family list, one a line)
+
+#include <QApplication>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QFile>
+#include <cstdio>
+#include <string_view>
+
+#ifdef ORACLE_THROUGH_FONT_PATH
+#include "platform/fonts/FontPath.h"
+#endif
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef ORACLE_THROUGH_FONT_PATH
+  if (argc == 3 && std::string_view(argv[2]) == "--list") {
+    fonts::Prepare();
+    QGuiApplication app(argc, argv);
+    fonts::InstallForQt();
+    QFile out(QString::fromUtf8(argv[1]));
+    if (!out.open(QIODevice::WriteOnly)) return 1;
+    for (const fonts::String& family : fonts::InstalledFamilies()) out.write((family + "\n").c_str());
+    return 0;
+  }
+#endif
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s OUT.png FAMILY|--design=NAME|--interface PIXELS TEXT\n", argv[0]);
+    return 2;
+  }
+#ifdef ORACLE_THROUGH_FONT_PATH
+  fonts::Prepare();
+#endif
+  QApplication app(argc, argv);
+#ifdef ORACLE_THROUGH_FONT_PATH
+  fonts::InstallForQt();
+#endif
+  const QString what = QString::fromUtf8(argv[2]);
+  const QString text = QString::fromUtf8(argv[4]);
+  QPlainTextEdit box;
+  box.setFrameShape(QFrame::NoFrame);
+  box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box.setFixedSize(640, 200);
+  box.setReadOnly(true);  // no caret, as the preview
+  QPalette palette = box.palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  box.setPalette(palette);
+  QFont font = box.font();
+  const QString design = QStringLiteral("--design=");
+#ifdef ORACLE_THROUGH_FONT_PATH
+  // As the preview does: the design font, or a pick, with the text covered first.
+  fonts::Cover(text);
+  if (what.startsWith(design)) {
+    font = fonts::WithDesignFamily(font, what.mid(design.size()).toStdString());
+  } else if (what != QLatin1String("--interface")) {
+    font = fonts::WithFamily(font, what.toStdString());
+  }
+#else
+  if (what.startsWith(design)) {
+    font = QFont(what.mid(design.size()));
+  } else if (what != QLatin1String("--interface")) {
+    font = QFont(what);
+  }
+#endif
+  font.setPixelSize(QString::fromUtf8(argv[3]).toInt());
+  box.setFont(font);
+  box.setPlainText(text);
+  box.show();
+  QApplication::processEvents();
+  const QImage image = box.grab().toImage();
+  return image.save(QString::fromUtf8(argv[1]), "PNG") ? 0 : 1;
+}
