@@ -3,17 +3,18 @@
 # (`./dev.sh run`) or every test (`./dev.sh test`), the unit tests under AddressSanitizer
 # and UndefinedBehaviorSanitizer (`./dev.sh sanitize`), the kept file's reader under
 # libFuzzer (`./dev.sh fuzz [seconds]`), or the benchmark (`./dev.sh bench`), or makes the
-# .deb (`./dev.sh deb`). QUILLORY_WERROR=ON turns warnings into errors (CI
-# sets it).
+# .deb and holds it to lintian (`./dev.sh deb`), or brings the translation catalogue up to
+# the marked texts (`./dev.sh translations`). QUILLORY_WERROR=ON turns warnings into errors
+# (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-dev libfreetype-dev
           libgtest-dev fonts-arphic-uming fonts-dejavu-core librsvg2-bin qt6-translations-l10n
-          qt6-wayland)
+          qt6-wayland qt6-l10n-tools)
 test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools
                weston desktop-file-utils appstream groff-base dpkg-dev python3-pyatspi at-spi2-core
-               dbus-daemon xclip fonts-noto-cjk fonts-wqy-zenhei)
+               dbus-daemon xclip fonts-noto-cjk fonts-wqy-zenhei lintian)
 bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool xclip)
 fuzz_packages=(clang-14 libclang-rt-14-dev python3)
 
@@ -26,8 +27,9 @@ install_missing() {
   echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # apt's own progress shows: a first install takes minutes.
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
 build() {
@@ -84,12 +86,19 @@ case "${1:-}" in
     exec bash bench/run.sh "${@:2}"
     ;;
   deb)
-    install_missing "${packages[@]}" dpkg-dev
+    install_missing "${packages[@]}" dpkg-dev lintian
     build
     cd build && cpack -G DEB
+    # Any error or warning fails; the informational tags are shown, not held against it.
+    lintian --fail-on error,warning --display-info quillory_*.deb
+    ;;
+  translations)
+    install_missing "${packages[@]}"
+    cmake -S . -B build >/dev/null
+    cmake --build build --target translations
     ;;
   *)
-    echo "usage: ./dev.sh run | test | sanitize | fuzz [seconds] | bench [--large] | deb" >&2
+    echo "usage: ./dev.sh run | test | sanitize | fuzz [seconds] | bench [--large] | deb | translations" >&2
     exit 2
     ;;
 esac

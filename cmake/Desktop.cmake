@@ -33,15 +33,20 @@ qt_add_resources(quillory_desktop quillory_icons PREFIX /icons BASE ${PROJECT_BI
                  FILES ${icon_pngs})
 
 configure_file(data/${QUILLORY_DESKTOP_ID}.metainfo.xml.in ${QUILLORY_DESKTOP_ID}.metainfo.xml @ONLY)
+# The man page in English, and in simplified Chinese where man looks for a zh_CN reader's.
 configure_file(data/quillory.1.in quillory.1 @ONLY)
+configure_file(data/quillory.zh_CN.1.in man/zh_CN/quillory.1 @ONLY)
 # Debian wants man pages compressed, without a time stamp that would change each build.
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quillory.1.gz
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quillory.1.gz ${PROJECT_BINARY_DIR}/man/zh_CN/quillory.1.gz
   COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/quillory.1 > ${PROJECT_BINARY_DIR}/quillory.1.gz
-  DEPENDS ${PROJECT_BINARY_DIR}/quillory.1)
-add_custom_target(quillory_man ALL DEPENDS ${PROJECT_BINARY_DIR}/quillory.1.gz)
+  COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/man/zh_CN/quillory.1 > ${PROJECT_BINARY_DIR}/man/zh_CN/quillory.1.gz
+  DEPENDS ${PROJECT_BINARY_DIR}/quillory.1 ${PROJECT_BINARY_DIR}/man/zh_CN/quillory.1)
+add_custom_target(quillory_man ALL DEPENDS ${PROJECT_BINARY_DIR}/quillory.1.gz
+                  ${PROJECT_BINARY_DIR}/man/zh_CN/quillory.1.gz)
 
 install(TARGETS quillory RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/${QUILLORY_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/icons/${QUILLORY_DESKTOP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_BINARY_DIR}/${QUILLORY_DESKTOP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_BINARY_DIR}/quillory.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/man/zh_CN/quillory.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)

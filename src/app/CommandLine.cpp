@@ -3,41 +3,45 @@
 #include <algorithm>
 
 #include "platform/forms/App.h"
+#include "platform/forms/Text.h"
 
 namespace {
 
-const char kUsage[] = "Usage: quillory [FILE...] | --help | --version\n";
+const char* const kUsage = Quillory::Text("用法：quillory [文件...] | --help | --version\n");
 
-const char kHelp[] =
+const char* const kHelp = Quillory::Text(
     "\n"
-    "Quillory is a font viewer. It opens one window: every font family installed on the\n"
-    "machine in a list, and a large preview of a sample text, Latin and Chinese, in the\n"
-    "family picked from the list; characters typed into the entry at the top, then Enter,\n"
-    "are previewed instead. The window keeps itself above other windows on X11 only:\n"
-    "Wayland gives ordinary clients no way to do that. The interface is in simplified\n"
-    "Chinese. Quillory keeps no settings. Besides fonts it is asked to install, the one\n"
-    "file it writes, under $XDG_CACHE_HOME/quillory (~/.cache/quillory), holds what it\n"
-    "found about the installed fonts, so that the next start shows the window sooner; it\n"
-    "may be deleted at any time.\n"
+    "Quillory 是一个字体查看器。它打开一个窗口：列表里是本机安装的每个字体家族，\n"
+    "大预览框用列表中选中的字体显示一段中英文示例文字；在顶部输入框中输入字符后按\n"
+    "回车，预览框就改为显示这些字符。窗口只在 X11 下保持在其他窗口之上：Wayland\n"
+    "不允许普通程序这样做。界面使用简体中文（其他语言环境下为英文）。Quillory 不保存\n"
+    "任何设置。它只写一个文件，位于 $XDG_CACHE_HOME/quillory（~/.cache/quillory），\n"
+    "记录它对已安装字体的了解，使下次启动更快地显示窗口；该文件随时可以删除。\n"
     "\n"
-    "Each FILE is a font file (TrueType, OpenType, a collection, WOFF or WOFF2) that need\n"
-    "not be installed: its family joins the list, marked as not installed, and the first\n"
-    "one is shown at once; its row's context menu can install it into the user's font\n"
-    "folder. A FILE that is missing or no font is reported on stderr and in the window,\n"
-    "and the others open. Files dropped on the window open the same way. The list follows\n"
-    "fonts installed or removed while the window is open.\n"
+    "每个“文件”是一个字体文件（TrueType、OpenType、字体集、WOFF 或 WOFF2），不必已安装：\n"
+    "它的字体家族加入列表，标为未安装，第一个文件的字体立即显示；其所在行的右键菜单可以\n"
+    "把它安装到用户的字体文件夹。找不到或不是字体的文件会在标准错误和窗口中报告，其余\n"
+    "文件照常打开。拖放到窗口上的文件也这样打开。窗口打开期间，列表随字体的安装和删除\n"
+    "而更新。\n"
     "\n"
-    "Options:\n"
-    "  -h, --help       print this text and exit\n"
-    "      --version    print the version and exit\n"
+    "选项：\n"
+    "  -h, --help       显示本帮助并退出\n"
+    "      --version    显示版本并退出\n"
     "\n"
-    "Environment:\n"
-    "  QT_QPA_PLATFORM  the Qt platform plugin: xcb (X11) or wayland; unset, Qt picks one\n"
-    "  DISPLAY          the X11 display to open\n"
-    "  WAYLAND_DISPLAY  the Wayland compositor's socket, in XDG_RUNTIME_DIR\n"
+    "环境变量：\n"
+    "  QT_QPA_PLATFORM  Qt 平台插件：xcb（X11）或 wayland；未设置时由 Qt 选择\n"
+    "  DISPLAY          要打开的 X11 显示\n"
+    "  WAYLAND_DISPLAY  Wayland 合成器的套接字，位于 XDG_RUNTIME_DIR 中\n"
     "\n"
-    "Exit status: 0, or 2 on a wrong option or when no display can be opened; a FILE that\n"
-    "cannot be opened does not change it.\n";
+    "退出状态：0；选项错误或无法打开显示时为 2；无法打开的文件不改变它。\n");
+
+std::string Terminal(const char* text) { return forms::TerminalText(text); }
+
+// `text` with "%1" replaced by `value`.
+std::string Filled(std::string text, const std::string& value) {
+  if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
 
 bool Has(const std::vector<std::string>& arguments, std::initializer_list<const char*> names) {
   return std::any_of(arguments.begin(), arguments.end(), [&](const std::string& argument) {
@@ -60,8 +64,8 @@ CommandLineAnswer AnswerCommandLine(const std::vector<std::string>& arguments) {
     } else if (options && argument.size() > 1 && argument[0] == '-') {
       answer.next = AfterCommandLine::Exit;
       answer.status = 2;
-      answer.err = "quillory: unknown option '" + argument + "'\n" + kUsage +
-                   "Try 'quillory --help' for more information.\n";
+      answer.err = Filled(Terminal(Quillory::Text("quillory：未知选项“%1”\n")), argument) + Terminal(kUsage) +
+                   Terminal(Quillory::Text("更多信息请运行“quillory --help”。\n"));
       return answer;
     } else {
       answer.files.push_back(argument);
@@ -71,7 +75,7 @@ CommandLineAnswer AnswerCommandLine(const std::vector<std::string>& arguments) {
   answer.files.clear();
   answer.next = AfterCommandLine::Exit;
   if (Has(arguments, {"-h", "--help"}))
-    answer.out = std::string(kUsage) + kHelp;
+    answer.out = Terminal(kUsage) + Terminal(kHelp);
   else
     answer.out = "quillory " + std::to_string(forms::App::Major()) + "." +
                  std::to_string(forms::App::Minor()) + "." + std::to_string(forms::App::Revision()) +

@@ -4,6 +4,7 @@
 #include "main_window/Form1Design.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/Text.h"
 #include "platform/forms/Translate.h"
 
 using forms::App;
@@ -43,7 +44,7 @@ void Form1::Form_Load() {
   Text2.SetText(kSampleText);
   const forms::Long last = Screen::FontCount() - 1;
   for (fontIndex = 0; fontIndex <= last; ++fontIndex) List1.AddItem(Screen::Fonts(fontIndex));
-  Label3.SetCaption("字体列表（共有" + Str(fontIndex) + "种字体）");
+  Label3.SetCaption(Quillory::Count("字体列表（共有%n种字体）", fontIndex));
   forms::CallByName(MyBorder1, "Make");
 }
 
@@ -105,5 +106,5 @@ void Form1::List1_ShownChange() {
   if (List1.ListCount() == total)
     Label3.SetCaption("字体列表（共有" + Str(total) + "种字体）");
   else
-    Label3.SetCaption(forms::Translate("字体列表（显示%1种，共有%2种字体）", {Str(List1.ListCount()), Str(total)}));
+    Label3.SetCaption(forms::Translate(Quillory::Text("字体列表（显示%1种，共有%2种字体）"), {Str(List1.ListCount()), Str(total)}));
 }

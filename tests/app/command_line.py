@@ -1,7 +1,7 @@
 """The built binary's command line and its start without a usable display, run with no
 display at all: --help and --version answer, any other option is refused, font files
 (or "--" and then anything) open the window, and a failed start names its cause in one
-line.
+line; in English, or in Chinese under a Chinese locale.
 
 Usage: command_line.py <path to the built quillory> <project version>. Exits non-zero when a check fails.
 """
@@ -13,7 +13,9 @@ import tempfile
 
 def run(binary, arguments, **environment):
     env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR")}
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "LANG", "LANGUAGE")
+           and not k.startswith("LC_")}
+    env["LC_ALL"] = "C.UTF-8"  # a terminal's texts are English under C, as any command's
     env.update(environment)
     with tempfile.TemporaryDirectory(prefix="quillory-cli-") as home:
         env["HOME"] = home  # anything written would show up here
@@ -57,9 +59,22 @@ def main():
                 and all(part in text for part in ("font viewer", "FILE", "--help", "--version", "QT_QPA_PLATFORM",
                                                   "DISPLAY", "WAYLAND_DISPLAY", "X11 only")))
 
+    def chinese_help(text):
+        return (text.startswith("用法：quillory [文件...] | --help | --version\n")
+                and all(part in text for part in ("字体查看器", "文件", "--help", "--version", "QT_QPA_PLATFORM",
+                                                  "DISPLAY", "WAYLAND_DISPLAY", "只在 X11 下")))
+
     check("--version", ["--version"], 0, out=f"quillory {version}\n", err="")
     check("--help", ["--help"], 0, out=help_text, err="")
     check("-h", ["-h"], 0, out=help_text, err="")
+    check("--help, English locale", ["--help"], 0, out=help_text, err="", LC_ALL="en_US.UTF-8")
+    check("--help, Chinese locale", ["--help"], 0, out=chinese_help, err="", LC_ALL="zh_CN.UTF-8")
+    check("--help, Chinese by LANG", ["--help"], 0, out=chinese_help, err="", LC_ALL="", LANG="zh_CN.UTF-8")
+    check("unknown option, Chinese locale", ["-x"], 2, out="",
+          err=lambda text: text.startswith("quillory：未知选项“-x”\n") and "用法：quillory" in text,
+          LC_ALL="zh_CN.UTF-8")
+    check("no display, Chinese locale", [], 2, out="", err=one_line("无法打开显示", "未设置 DISPLAY"),
+          LC_ALL="zh_CN.UTF-8")
     check("unknown option", ["--frobnicate"], 2, out="", err=usage_on_stderr("--frobnicate"))
     check("unknown option wins over --version", ["--version", "-x"], 2, out="", err=usage_on_stderr("-x"))
     # Files open the window, so with no display they end as a start without one does.

@@ -13,9 +13,19 @@ import time
 
 sys.dont_write_bytecode = True  # importing e2e must leave no __pycache__ in the source tree
 import pyatspi  # noqa: E402
-from e2e import Failure, Session, design_title, wait_for  # noqa: E402  the X11 test's Xvfb and its child processes
+from e2e import Failure, Session, design_title, stop_process, wait_for  # noqa: E402  the X11 test's Xvfb and its child processes
 
 CAPTION = ""  # set from the build's version in main()
+
+# What a screen reader hears, by the session's locale: the design's texts under a
+# Chinese and under the C locale, English under any other. The caption is the design's
+# under all of them.
+DESIGN = {"prompt": "自定义字符", "preview": "预览", "list": "字体列表", "count": "字体列表（共有",
+          "tip": "单击字体查看", "buttons": ("最小化", "最大化", "关闭")}
+ENGLISH = {"prompt": "Your text", "preview": "Preview", "list": "Font list", "count": "Font list (",
+           "tip": "Click a font to see it", "buttons": ("Minimize", "Maximize", "Close")}
+# The design's texts under C are checked in full below; these are started again for the names.
+LOCALES = (("zh_CN.UTF-8", DESIGN), ("en_US.UTF-8", ENGLISH))
 WAIT = 20.0  # generous, ended early by what it waits for: a loaded machine may be slow
 
 
@@ -48,6 +58,68 @@ def find_frame(pid):
                 continue
         time.sleep(0.2)
     raise Failure(f"no accessible named {CAPTION!r} from the app within {WAIT} s")
+
+
+def check_in(session, locale, texts):
+    """Starts the app under `locale` and checks what a screen reader hears; the number of
+    failed checks."""
+    failed = 0
+    session.env["LC_ALL"] = locale
+    session.start_app()
+    try:
+        frame = find_frame(session.app.pid)
+        nodes = list(walk(frame))
+
+        def named(name, role=None):
+            for node in nodes:
+                if node.name == name and (role is None or node.getRole() == role):
+                    return node
+            raise Failure(f"no accessible named {name!r}"
+                          + (f" with role {pyatspi.Role(role)}" if role is not None else ""))
+
+        def check_frame():
+            if frame.getRole() != pyatspi.ROLE_FRAME:
+                raise Failure(f"the top level is a {frame.getRoleName()}, not a frame")
+
+        def check_entry():
+            entry = named(texts["prompt"], pyatspi.ROLE_TEXT)
+            labels = [target.name for relation in entry.getRelationSet()
+                      if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                      for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+            if labels != [texts["prompt"]]:
+                raise Failure(f"the entry is labelled by {labels}, not by the prompt")
+
+        def check_preview():
+            named(texts["preview"], pyatspi.ROLE_TEXT)
+
+        def check_list():
+            font_list = named(texts["list"], pyatspi.ROLE_LIST)
+            description = font_list.description
+            if not description.startswith(texts["count"]) or texts["tip"] not in description:
+                raise Failure(f"the list is described as {font_list.description!r}")
+
+        def check_buttons():
+            for name in texts["buttons"]:
+                button = named(name, pyatspi.ROLE_PUSH_BUTTON)
+                action = button.queryAction()
+                actions = [action.getName(i) for i in range(action.nActions)]
+                if "Press" not in actions:
+                    raise Failure(f"{name} offers {actions}, no Press")
+
+        for name, body in (("the top level is a frame named by the caption", check_frame),
+                           ("the entry is named and labelled by its prompt", check_entry),
+                           ("the preview is named", check_preview),
+                           ("the list is named and described by the count", check_list),
+                           ("the caption buttons can be pressed", check_buttons)):
+            try:
+                body()
+                print(f"ok   {locale}: {name}", flush=True)
+            except Exception as error:  # a broken tool must show as a failed check
+                failed += 1
+                print(f"FAIL {locale}: {name}: {type(error).__name__}: {error}", flush=True)
+    finally:
+        stop_process(session.app)
+    return failed
 
 
 def main():
@@ -197,6 +269,13 @@ def main():
                 except Exception as error:  # a broken tool must show as a failed check
                     failed += 1
                     print(f"FAIL {name}: {type(error).__name__}: {error}", flush=True)
+            stop_process(session.app)
+            for locale, texts in LOCALES:
+                try:
+                    failed += check_in(session, locale, texts)
+                except Failure as error:
+                    failed += 1
+                    print(f"FAIL {locale}: {error}; the app said: {Session.read(session.app_log)}", flush=True)
         except Failure as error:
             failed += 1
             print(f"FAIL {error}; the app said: {Session.read(session.app_log)}", flush=True)

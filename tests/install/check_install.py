@@ -1,6 +1,8 @@
 """`cmake --install` into a temporary DESTDIR, then the installed tree as a desktop and a
 software centre read it: the files are there, the desktop entry and the AppStream data
-validate, the entry's Exec and Icon resolve to installed files, the man page renders.
+validate, the entry's Exec and Icon resolve to installed files, the man pages (English and
+simplified Chinese) render; the .deb made from the same build passes lintian with no error
+and no warning.
 
 Usage: check_install.py <build folder> <desktop id> <version> <icon size>...
 Exits non-zero when a check fails.
@@ -58,8 +60,11 @@ def main():
         share = os.path.join(root, "share")
         desktop_file = os.path.join(share, "applications", desktop_id + ".desktop")
         metainfo = os.path.join(share, "metainfo", desktop_id + ".metainfo.xml")
-        expected = [os.path.join(root, "bin", "quillory"), desktop_file, metainfo,
-                    os.path.join(share, "man", "man1", "quillory.1.gz"),
+        man_pages = [os.path.join(share, "man", "man1", "quillory.1.gz"),
+                     os.path.join(share, "man", "zh_CN", "man1", "quillory.1.gz")]
+        expected = [os.path.join(root, "bin", "quillory"), desktop_file, metainfo, *man_pages,
+                    os.path.join(share, "doc", "quillory", "copyright"),
+                    os.path.join(share, "doc", "quillory", "changelog.Debian.gz"),
                     os.path.join(share, "icons", "hicolor", "scalable", "apps", desktop_id + ".svg")]
         expected += [os.path.join(share, "icons", "hicolor", f"{s}x{s}", "apps", desktop_id + ".png") for s in sizes]
 
@@ -135,23 +140,26 @@ def main():
             launchable = component.find("launchable[@type='desktop-id']")
             if launchable is None or launchable.text != desktop_id + ".desktop":
                 raise Failure("launchable does not name the desktop entry")
+            if component.findtext("project_license") != "GPL-3.0-or-later":
+                raise Failure(f"project_license is {component.findtext('project_license')!r}")
             for needed in ("description", "screenshots/screenshot/image", "content_rating",
                            f"releases/release[@version='{version}']"):
                 if component.find(needed) is None:
                     raise Failure(f"no {needed}")
 
-        def man_page_renders():
-            page = os.path.join(share, "man", "man1", "quillory.1.gz")
-            with gzip.open(page, "rt", encoding="utf-8") as text:
-                source = text.read()
-            if f"quillory {version}" not in source:
-                raise Failure("man page without the version")
-            done = run(["groff", "-man", "-ww", "-Tutf8", "-z"], input=source)
-            if done.stderr:
-                raise Failure(f"groff warns: {done.stderr}")
-            for option in (r"\-\-help", r"\-\-version", "QT_QPA_PLATFORM"):
-                if not re.search(re.escape(option), source):
-                    raise Failure(f"man page does not mention {option}")
+        def man_pages_render():
+            for page, words in zip(man_pages, ("show the installed fonts", "显示已安装的字体")):
+                with gzip.open(page, "rt", encoding="utf-8") as text:
+                    source = text.read()
+                if f"quillory {version}" not in source or words not in source:
+                    raise Failure(f"{page[len(destdir):]} without the version or {words!r}")
+                done = run(["preconv"], input=source)
+                done = run(["groff", "-man", "-ww", "-Tutf8", "-z"], input=done.stdout)
+                if done.stderr:
+                    raise Failure(f"groff warns on {page[len(destdir):]}: {done.stderr}")
+                for option in (r"\-\-help", r"\-\-version", "QT_QPA_PLATFORM"):
+                    if not re.search(re.escape(option), source):
+                        raise Failure(f"{page[len(destdir):]} does not mention {option}")
 
         check("expected files installed", files_exist)
         check("icon sizes", icons_sized)
@@ -162,7 +170,7 @@ def main():
         check("Icon resolves to installed icons", icon_resolves)
         check("AppStream validates", metainfo_validates)
         check("AppStream names the desktop entry", metainfo_names_the_entry)
-        check("man page renders", man_page_renders)
+        check("man pages render", man_pages_render)
 
         # The .deb: the same tree, with the run-time needs the binary does not link.
         def deb_package():
@@ -182,6 +190,13 @@ def main():
             for path in expected:
                 if "." + path[len(destdir):] not in listed:
                     raise Failure(f"{path[len(destdir):]} not in the package")
+            if not shutil.which("lintian"):
+                raise Failure("no lintian (./dev.sh test installs it)")
+            done = subprocess.run(["lintian", "--fail-on", "error,warning", debs[0]], capture_output=True,
+                                  text=True, timeout=600)
+            said = [line for line in done.stdout.splitlines() if line.startswith(("E:", "W:"))]
+            if done.returncode != 0 or said:
+                raise Failure(f"lintian exited {done.returncode}: {said or done.stdout + done.stderr}")
 
         check(".deb package", deb_package)
     return 1 if failures else 0

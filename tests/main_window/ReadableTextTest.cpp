@@ -14,28 +14,6 @@ namespace {
 
 forms::Rgb RgbOf(const QColor& c) { return c.rgb() & 0xFFFFFF; }
 
-// Adwaita's dark colours, as Qt takes them from GTK.
-QPalette DarkPalette() {
-  QPalette p;
-  p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-  p.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEC));
-  p.setColor(QPalette::Base, QColor(0x2D, 0x2D, 0x2D));
-  p.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEC));
-  p.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9E));
-  p.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
-  return p;
-}
-
-// Puts a palette on the whole application for as long as it lives.
-class AppPalette {
- public:
-  explicit AppPalette(const QPalette& p) : saved_(QApplication::palette()) { QApplication::setPalette(p); }
-  ~AppPalette() { QApplication::setPalette(saved_); }
-
- private:
-  QPalette saved_;
-};
-
 struct Text {
   const forms::Control& control;
   QPalette::ColorRole role;

@@ -1,17 +1,17 @@
-// Qt's own texts in simplified Chinese: the entry's context menu.
+// Qt's own texts (the entry's context menu) in the language of the rest of the interface.
 
 #include "platform/desktop/QtTranslations.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QMenu>
-#include <QTranslator>
 #include <memory>
 
 #include "platform/widgets/LineEntry.h"
+#include "support/Support.h"
 
 namespace {
 
@@ -24,23 +24,26 @@ QStringList MenuTexts() {
   return texts;
 }
 
-TEST(QtTranslations, ContextMenuInChinese) {
-  QTranslator translator;
-  if (!forms::InstallQtTranslations(translator))
-    GTEST_SKIP() << "no qtbase_zh_CN.qm in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
-                 << " (Debian's qt6-translations-l10n)";
-  const QStringList texts = MenuTexts();
-  QCoreApplication::removeTranslator(&translator);
-  ASSERT_FALSE(texts.isEmpty());
-  // Undo, Redo, Cut, Copy, Paste, Delete, Select All: none left in English.
-  for (const QString& text : texts) {
-    SCOPED_TRACE(text.toStdString());
-    bool han = false;
-    for (QChar c : text) han = han || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
-    EXPECT_TRUE(han);
+TEST(QtTranslations, TheContextMenuSpeaksTheInterfacesLanguage) {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!QFile::exists(folder + QStringLiteral("/qtbase_zh_CN.qm")))
+    GTEST_SKIP() << "no qtbase_zh_CN.qm in " << folder.toStdString() << " (Debian's qt6-translations-l10n)";
+  struct Case {
+    const char* locale;
+    const char* copy;  // the Copy entry, access key and shortcut aside
+  };
+  const Case cases[] = {
+      {"zh_CN", "复制"},
+      {"C", "复制"},  // the window keeps the design's Chinese under C
+      {"en_US", "Copy"},
+      {"de_DE", "Kopieren"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    InterfaceLanguage language{QLocale(QString::fromLatin1(c.locale))};
+    const QStringList texts = MenuTexts();
+    EXPECT_EQ(texts.filter(QString::fromUtf8(c.copy)).size(), 1) << texts.join('|').toStdString();
   }
-  EXPECT_TRUE(texts.filter(QStringLiteral("复制")).size() == 1) << texts.join('|').toStdString();
-  EXPECT_TRUE(texts.filter(QStringLiteral("粘贴")).size() == 1) << texts.join('|').toStdString();
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <string>
 #include <vector>
+
+#include "support/Support.h"
 
 namespace {
 
@@ -49,10 +52,24 @@ TEST(StartupFailure, NamesTheRealCause) {
       {"unknown failure", {"something new"}, {},
        "quillory: Qt could not start: something new.\n"},
   };
+  InterfaceLanguage english{QLocale(QLocale::English, QLocale::UnitedStates)};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(forms::StartupFailureMessage(c.qt, c.environment), c.expected);
   }
+}
+
+// The same causes in Chinese under a Chinese locale, a clause per cause.
+TEST(StartupFailure, SaysItInChineseUnderAChineseLocale) {
+  InterfaceLanguage chinese{QLocale(QLocale::Chinese, QLocale::China)};
+  EXPECT_EQ(forms::StartupFailureMessage({kWaylandNoCompositor, kWaylandNotLoaded, kXcbNoDisplay, kXcbNotLoaded, kFatal},
+                                         {"wayland;xcb", "", "wayland-9"}),
+            "quillory：无法打开显示（没有 Wayland 合成器，WAYLAND_DISPLAY=wayland-9；没有 X11 显示，未设置 DISPLAY）；"
+            "请在图形会话中启动。\n");
+  EXPECT_EQ(forms::StartupFailureMessage({"Could not find the Qt platform plugin \"nonexistent\" in \"\"", kFatal},
+                                         {"nonexistent", ":0", ""}),
+            "quillory：未安装 Qt 平台插件“nonexistent”（QT_QPA_PLATFORM=nonexistent）；可用的插件：minimal, offscreen, "
+            "xcb, wayland。\n");
 }
 
 }  // namespace

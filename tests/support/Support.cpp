@@ -10,6 +10,7 @@
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/FormWidget.h"
+#include "platform/desktop/Translations.h"
 
 namespace {
 class ListSource : public forms::FontSource {
@@ -56,3 +57,23 @@ std::unique_ptr<Form1> ShowMainWindow(std::vector<std::string> families) {
   QApplication::processEvents();
   return window;
 }
+
+QPalette DarkPalette() {
+  QPalette p;
+  p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+  p.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEC));
+  p.setColor(QPalette::Base, QColor(0x2D, 0x2D, 0x2D));
+  p.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEC));
+  p.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9E));
+  p.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+  return p;
+}
+
+AppPalette::AppPalette(const QPalette& p) : saved_(QApplication::palette()) { QApplication::setPalette(p); }
+AppPalette::~AppPalette() { QApplication::setPalette(saved_); }
+
+InterfaceLanguage::InterfaceLanguage(const QLocale& locale) {
+  forms::UseLanguageOf(locale);
+  forms::InstallTranslations();
+}
+InterfaceLanguage::~InterfaceLanguage() { forms::UseLanguageOf(QLocale(QLocale::Chinese, QLocale::China)); }

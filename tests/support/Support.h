@@ -1,6 +1,8 @@
 #pragma once
 // What the tests share: a known font list and a main window loaded from it.
 
+#include <QPalette>
+#include <QLocale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,3 +48,24 @@ std::string CaptionPrefix();
 
 // A main window built and shown, with the font list in place while it loads.
 std::unique_ptr<Form1> ShowMainWindow(std::vector<std::string> families);
+
+// Adwaita's dark colours, as Qt takes them from GTK.
+QPalette DarkPalette();
+
+// Puts a palette on the whole application for as long as it lives.
+class AppPalette {
+ public:
+  explicit AppPalette(const QPalette& p);
+  ~AppPalette();
+
+ private:
+  QPalette saved_;
+};
+
+// The interface speaks `locale`'s language (Qt's own texts included) for as long as it
+// lives; then the design's again, which every other test expects.
+class InterfaceLanguage {
+ public:
+  explicit InterfaceLanguage(const QLocale& locale);
+  ~InterfaceLanguage();
+};

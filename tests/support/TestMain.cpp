@@ -6,6 +6,7 @@
 
 #include "frame/MyBorder.h"
 #include "platform/fonts/FontPath.h"
+#include "platform/desktop/Translations.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
   fonts::Prepare();
   QApplication app(argc, argv);
   MyBorder::RegisterType();
+  // The design's texts, whatever the locale the tests run in.
+  forms::UseLanguageOf(QLocale(QLocale::Chinese, QLocale::China));
   return RUN_ALL_TESTS();
 }

@@ -1,15 +1,14 @@
 #include "platform/desktop/QtTranslations.h"
 
-#include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace forms {
 
-bool InstallQtTranslations(QTranslator& translator) {
-  if (!translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    return false;
-  return QCoreApplication::installTranslator(&translator);
+bool LoadQtTranslations(QTranslator& translator, const QLocale& locale) {
+  return translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 }  // namespace forms

@@ -1,13 +1,14 @@
 #pragma once
-// Qt's own texts (the entry's context menu, standard dialogs) in simplified Chinese like
-// the rest of the interface, whatever the session's language.
+// Qt's own texts (the entry's context menu, standard dialogs) in the language of the
+// rest of the interface.
 
+class QLocale;
 class QTranslator;
 
 namespace forms {
 
-// Loads Debian's qt6-translations-l10n catalogue into `translator` and installs it on
-// the running application. False, with Qt's English left in place, when it is missing.
-bool InstallQtTranslations(QTranslator& translator);
+// Loads Debian's qt6-translations-l10n catalogue for `locale` into `translator`. False,
+// with Qt's English left in place, when there is none for it.
+bool LoadQtTranslations(QTranslator& translator, const QLocale& locale);
 
 }  // namespace forms

@@ -6,6 +6,9 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "platform/desktop/Text.h"
+#include "platform/desktop/Translations.h"
+
 namespace forms {
 namespace {
 
@@ -15,14 +18,14 @@ struct Entry {
   const char* objectName;
 };
 
-// Windows' own wording in simplified Chinese, with its access keys.
+// Windows' own wording, with its access keys.
 const Entry kEntries[] = {
-    {WindowMenu::Command::Restore, "还原(&R)", "restoreAction"},
-    {WindowMenu::Command::Move, "移动(&M)", "moveAction"},
-    {WindowMenu::Command::Size, "大小(&S)", "sizeAction"},
-    {WindowMenu::Command::Minimize, "最小化(&N)", "minimizeAction"},
-    {WindowMenu::Command::Maximize, "最大化(&X)", "maximizeAction"},
-    {WindowMenu::Command::Close, "关闭(&C)", "closeAction"},
+    {WindowMenu::Command::Restore, Quillory::Text("还原(&R)"), "restoreAction"},
+    {WindowMenu::Command::Move, Quillory::Text("移动(&M)"), "moveAction"},
+    {WindowMenu::Command::Size, Quillory::Text("大小(&S)"), "sizeAction"},
+    {WindowMenu::Command::Minimize, Quillory::Text("最小化(&N)"), "minimizeAction"},
+    {WindowMenu::Command::Maximize, Quillory::Text("最大化(&X)"), "maximizeAction"},
+    {WindowMenu::Command::Close, Quillory::Text("关闭(&C)"), "closeAction"},
 };
 
 // How far one arrow key moves or sizes the window, in pixels.
@@ -35,7 +38,7 @@ WindowMenu::WindowMenu(QWidget* window, std::function<bool()> available, std::fu
       anchor_(std::move(anchor)) {
   menu_->setObjectName(QStringLiteral("windowMenu"));
   for (const Entry& e : kEntries) {
-    QAction* a = menu_->addAction(QString::fromUtf8(e.text));
+    QAction* a = menu_->addAction(Translated(e.text));
     a->setObjectName(QLatin1String(e.objectName));
     if (e.command == Command::Close) {
       menu_->insertSeparator(a);

@@ -8,6 +8,8 @@
 #include "platform/forms/Control.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/FormWidget.h"
+#include "platform/desktop/Text.h"
+#include "platform/desktop/Translations.h"
 
 namespace forms {
 namespace {
@@ -40,7 +42,7 @@ void DescribeControls(const std::vector<std::unique_ptr<Control>>& controls) {
     const ControlDesign& d = c->impl().design;
     QWidget* widget = c->impl().widget;
     if (!widget) continue;
-    if (!d.accessibleName.empty()) widget->setAccessibleName(QString::fromStdString(d.accessibleName));
+    if (!d.accessibleName.empty()) widget->setAccessibleName(Translated(d.accessibleName));
     // A label's buddy takes the label's text as its name, and the label relation.
     if (auto* label = qobject_cast<QLabel*>(widget); label && !d.labelFor.empty())
       if (Control* target = Named(controls, d.labelFor)) label->setBuddy(target->impl().widget);
@@ -59,7 +61,7 @@ void DescribedByChanged(const ControlImpl& label) {
     // Qt's list view tells assistive technology nothing of its tooltip, and its
     // description is all a reader hears besides the name: the hint goes after the label.
     QString text = caption->text();
-    if (!described->toolTip().isEmpty()) text += QStringLiteral("。") + described->toolTip();
+    if (!described->toolTip().isEmpty()) text += Translated(Quillory::Text("。")) + described->toolTip();
     described->setAccessibleDescription(text);
   }
 }

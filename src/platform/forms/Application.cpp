@@ -2,15 +2,14 @@
 
 #include <QApplication>
 #include <QStringList>
-#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/PaintProbe.h"
-#include "platform/desktop/QtTranslations.h"
 #include "platform/desktop/StartupFailure.h"
+#include "platform/desktop/Translations.h"
 #include "platform/fonts/FontPath.h"
 #include "platform/forms/OpenedFonts.h"
 
@@ -44,7 +43,6 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 struct Application::Impl {
   explicit Impl(int& argc, char** argv) : app(argc, argv) {}
   QApplication app;
-  QTranslator qtTexts;
 };
 
 Application::Application(int& argc, char** argv) {
@@ -59,7 +57,7 @@ Application::Application(int& argc, char** argv) {
   qInstallMessageHandler(previous);
   for (const QString& line : heldBack()) std::fprintf(stderr, "%s\n", qPrintable(line));
   heldBack().clear();
-  InstallQtTranslations(impl_->qtTexts);
+  InstallTranslations();
   PaintProbe::InstallIfAsked();
   FollowInstalledFonts();
 }

@@ -17,6 +17,7 @@ struct ControlImpl {
   QPointer<QWidget> widget;  // the child that stands for the control
   Single left = 0, top = 0, width = 0, height = 0;  // twips, as last set
   String fontName;  // text boxes: the name the font was last chosen by
+  String caption;   // labels: the caption as set; the widget shows its translation
   std::vector<QPointer<QWidget>> describes;  // labels: the widgets their caption describes
 
   // Moves the widget to the pixels nearest its twip geometry.

@@ -11,8 +11,10 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/ListBox.h"
 #include "platform/forms/TextBox.h"
+#include "platform/desktop/Translations.h"
 #include "platform/forms/UserControl.h"
 #include "platform/widgets/ControlWidgets.h"
+#include "platform/widgets/FocusFrame.h"
 #include "platform/widgets/MultiLineEdit.h"
 #include "platform/win32/BgrColour.h"
 
@@ -51,6 +53,8 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
         box->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         box->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         setBackground(box, d, QPalette::Base);
+        // A read-only box shows no caret: the frame says where the keyboard is.
+        if (d.locked) new FocusFrame(box, [box] { return box->hasFocus(); });
         return box;
       } else {
         auto* line = new EntryEdit(parent);
@@ -69,12 +73,16 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
       list->setUniformItemSizes(true);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
       setBackground(list, d, QPalette::Base);
+      // With a current row the style draws the focus on it; with none, on the list.
+      new FocusFrame(list, [list] { return list->hasFocus() && !list->currentIndex().isValid(); });
+      QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, list->viewport(),
+                       qOverload<>(&QWidget::update));
       return list;
     }
     case ControlKind::Label: {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);  // outside texts are never markup
-      label->setText(text);
+      label->setText(Translated(d.text));
       label->setAlignment(alignmentOf(d.alignment));
       label->setAutoFillBackground(d.backStyle == BackStyle::Opaque && d.backColor >= 0);
       setBackground(label, d, QPalette::Window);
@@ -108,9 +116,10 @@ std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& desi
   impl->top = design.top;
   impl->width = design.width;
   impl->height = design.height;
+  if (design.kind == ControlKind::Label) impl->caption = design.text;
   QWidget* widget = buildWidget(form.client(), design);
   widget->setObjectName(QString::fromStdString(design.name));
-  if (!design.toolTip.empty()) widget->setToolTip(QString::fromStdString(design.toolTip));
+  if (!design.toolTip.empty()) widget->setToolTip(Translated(design.toolTip));
   if (!design.font.name.empty() || design.font.size > 0) {
     widget->setFont(DesignFont(design.font, widget->font()));
     impl->fontName = design.font.name;

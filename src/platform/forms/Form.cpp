@@ -17,6 +17,8 @@
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/FormWidget.h"
 #include "platform/forms/OpenForms.h"
+#include "platform/desktop/Text.h"
+#include "platform/desktop/Translations.h"
 #include "platform/forms/Twips.h"
 #include "platform/win32/BgrColour.h"
 #include "platform/win32/WindowTable.h"
@@ -76,9 +78,9 @@ FormImpl::FormImpl(Form& owner, FormDesign design)
   w->setAttribute(Qt::WA_OpaquePaintEvent);
   client_ = new QWidget(w);
   client_->setObjectName(QStringLiteral("client"));
-  minimizeButton_ = captionButton(w, QStyle::SP_TitleBarMinButton, "minimizeButton", QStringLiteral("最小化"));
-  maximizeButton_ = captionButton(w, QStyle::SP_TitleBarMaxButton, "maximizeButton", QStringLiteral("最大化"));
-  closeButton_ = captionButton(w, QStyle::SP_TitleBarCloseButton, "closeButton", QStringLiteral("关闭"));
+  minimizeButton_ = captionButton(w, QStyle::SP_TitleBarMinButton, "minimizeButton", Translated(Quillory::Text("最小化")));
+  maximizeButton_ = captionButton(w, QStyle::SP_TitleBarMaxButton, "maximizeButton", Translated(Quillory::Text("最大化")));
+  closeButton_ = captionButton(w, QStyle::SP_TitleBarCloseButton, "closeButton", Translated(Quillory::Text("关闭")));
   QObject::connect(minimizeButton_, &QToolButton::clicked, w, &QWidget::showMinimized);
   QObject::connect(maximizeButton_, &QToolButton::clicked, w,
                    [w] { w->isMaximized() ? w->showNormal() : w->showMaximized(); });
@@ -149,7 +151,7 @@ void FormImpl::layoutNonClient() {
   const bool maximized = widget_->isMaximized();
   maximizeButton_->setIcon(widget_->style()->standardIcon(maximized ? QStyle::SP_TitleBarNormalButton
                                                                    : QStyle::SP_TitleBarMaxButton));
-  const QString name = maximized ? QStringLiteral("还原") : QStringLiteral("最大化");
+  const QString name = Translated(maximized ? Quillory::Text("还原") : Quillory::Text("最大化"));
   maximizeButton_->setAccessibleName(name);
   maximizeButton_->setToolTip(name);
 }

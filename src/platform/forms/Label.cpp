@@ -4,6 +4,7 @@
 
 #include "platform/forms/Accessibility.h"
 #include "platform/forms/ControlImpl.h"
+#include "platform/desktop/Translations.h"
 
 namespace forms {
 
@@ -13,9 +14,10 @@ QLabel* labelOf(const ControlImpl& impl) { return static_cast<QLabel*>(impl.widg
 
 Label::Label(ControlImplPtr impl) : Control(std::move(impl)) {}
 Label::~Label() = default;
-String Label::Caption() const { return labelOf(impl())->text().toStdString(); }
+String Label::Caption() const { return impl().caption; }
 void Label::SetCaption(const String& value) {
-  labelOf(impl())->setText(QString::fromStdString(value));
+  impl().caption = value;
+  labelOf(impl())->setText(Translated(value));
   DescribedByChanged(impl());
 }
 
