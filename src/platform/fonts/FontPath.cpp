@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -813,8 +814,10 @@ std::vector<WatchedPath> InstalledWatch() {
 }
 
 std::vector<WatchedPath> ReadingWatch() {
-  const FontState* s = state();
-  return s && !s->catalogPending && !worker().joinable() ? s->watched : std::vector<WatchedPath>();
+  const FontState* s = process.state;
+  const bool read = !process.reading.valid() ||
+                    process.reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  return s && s->catalogRead != CatalogRead::OnWorker && read ? s->watched : std::vector<WatchedPath>();
 }
 
 std::shared_ptr<FontCatalog> LoadInstalledCatalog(std::vector<WatchedPath>& watched) {
