@@ -171,8 +171,8 @@ def main():
                 if not text.getText(0, -1):
                     raise Failure("the preview reads as empty")
 
-            def wait_text(text, expected):
-                deadline = time.monotonic() + WAIT
+            def wait_text(text, expected, wait=WAIT):
+                deadline = time.monotonic() + wait
                 got = None
                 while time.monotonic() < deadline:
                     got = text.getText(0, -1)
@@ -185,10 +185,23 @@ def main():
                 entry = named("自定义字符", pyatspi.ROLE_TEXT)
                 text = entry.queryText()
                 session.find_window()
-                session.x("xdotool", "windowfocus", "--sync", session.window)
                 typed = "Ab 字体 \U00020000x"
-                session.x("xdotool", "type", "--delay", "40", typed)
-                wait_text(text, typed)
+                # xdotool types a character the keyboard map lacks by mapping it to a spare
+                # key and back; on a loaded machine the application can read the map after
+                # it was put back and lose that key. That race is xdotool's, so a lost
+                # character is typed again, from an empty entry, a few times at most.
+                for attempt in range(3):
+                    session.x("xdotool", "windowfocus", "--sync", session.window)
+                    if attempt:
+                        session.x("xdotool", "key", "ctrl+a", "BackSpace")
+                        wait_text(text, "")
+                    session.x("xdotool", "type", "--delay", "40", typed)
+                    try:
+                        wait_text(text, typed, wait=WAIT if attempt == 2 else 5.0)
+                        break
+                    except Failure:
+                        if attempt == 2:
+                            raise
                 if text.caretOffset != len(typed.encode("utf-16-le")) // 2:
                     raise Failure(f"the caret is read at {text.caretOffset}, after {typed!r}")
 

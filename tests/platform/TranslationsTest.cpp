@@ -18,7 +18,7 @@ using forms::Reader;
 
 TEST(Translations, EachTextInTheLanguageOfItsReader) {
   const std::string tip = Quillory::Text("单击字体查看");
-  const std::string usage = Quillory::Text("用法：quillory [--help | --version]\n");
+  const std::string usage = Quillory::Text("用法：quillory [文件...] | --help | --version\n");
   const char* const count = "字体列表（共有%n种字体）";
   struct Case {
     const char* locale;
@@ -34,8 +34,8 @@ TEST(Translations, EachTextInTheLanguageOfItsReader) {
       {"en_GB", Reader::Window, tip, "Click a font to see it"},
       {"de_DE", Reader::Window, tip, "Click a font to see it"},  // no German: English
       {"zh_CN", Reader::Terminal, usage, usage},
-      {"C", Reader::Terminal, usage, "Usage: quillory [--help | --version]\n"},
-      {"fr_FR", Reader::Terminal, usage, "Usage: quillory [--help | --version]\n"},
+      {"C", Reader::Terminal, usage, "Usage: quillory [FILE...] | --help | --version\n"},
+      {"fr_FR", Reader::Terminal, usage, "Usage: quillory [FILE...] | --help | --version\n"},
       {"zh_CN", Reader::Window, Quillory::Count(count, 3), "字体列表（共有3种字体）"},
       {"en_US", Reader::Window, Quillory::Count(count, 0), "Font list (0 fonts)"},
       {"en_US", Reader::Window, Quillory::Count(count, 1), "Font list (1 font)"},
