@@ -8,17 +8,17 @@
 namespace forms {
 
 FocusFrame::FocusFrame(QAbstractScrollArea* area, std::function<bool()> shown)
-    : QObject(area), area_(area), shown_(std::move(shown)) {
+    : QObject(area), area_(area), viewport_(area->viewport()), shown_(std::move(shown)) {
   area->installEventFilter(this);
   area->viewport()->installEventFilter(this);
 }
 
 bool FocusFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) area_->viewport()->update();
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && viewport_) viewport_->update();
     return false;
   }
-  if (watched != area_->viewport() || event->type() != QEvent::Paint || painting_) return false;
+  if (event->type() != QEvent::Paint || watched != viewport_ || painting_) return false;
   // The viewport paints itself first (through the area's own filter), then the frame
   // goes over the edge of what it painted.
   painting_ = true;

@@ -4,6 +4,8 @@
 // box has no caret, a list with no current row draws no focused row.
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 class QAbstractScrollArea;
@@ -24,6 +26,9 @@ class FocusFrame : public QObject {
 
  private:
   QAbstractScrollArea* area_;
+  // Held apart from the area: while the area is being destroyed, its children and its
+  // focus still send events here, and the area is no scroll area any more by then.
+  QPointer<QWidget> viewport_;
   std::function<bool()> shown_;
   bool painting_ = false;  // the viewport's own paint, sent again from the filter
 };
