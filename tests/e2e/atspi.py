@@ -60,6 +60,27 @@ def find_frame(pid):
     raise Failure(f"no accessible named {CAPTION!r} from the app within {WAIT} s")
 
 
+def named_in(nodes, name, role=None):
+    """The first of `nodes` with that accessible name (and role, when given)."""
+    for node in nodes:
+        if node.name == name and (role is None or node.getRole() == role):
+            return node
+    raise Failure(f"no accessible named {name!r}"
+                  + (f" with role {pyatspi.Role(role)}" if role is not None else ""))
+
+
+def expect_frame(frame):
+    if frame.getRole() != pyatspi.ROLE_FRAME:
+        raise Failure(f"the top level is a {frame.getRoleName()}, not a frame")
+
+
+def labels_of(node):
+    """The names of what labels `node`, as a screen reader follows the relation."""
+    return [target.name for relation in node.getRelationSet()
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+            for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+
+
 def check_in(session, locale, texts):
     """Starts the app under `locale` and checks what a screen reader hears; the number of
     failed checks."""
@@ -71,21 +92,14 @@ def check_in(session, locale, texts):
         nodes = list(walk(frame))
 
         def named(name, role=None):
-            for node in nodes:
-                if node.name == name and (role is None or node.getRole() == role):
-                    return node
-            raise Failure(f"no accessible named {name!r}"
-                          + (f" with role {pyatspi.Role(role)}" if role is not None else ""))
+            return named_in(nodes, name, role)
 
         def check_frame():
-            if frame.getRole() != pyatspi.ROLE_FRAME:
-                raise Failure(f"the top level is a {frame.getRoleName()}, not a frame")
+            expect_frame(frame)
 
         def check_entry():
             entry = named(texts["prompt"], pyatspi.ROLE_TEXT)
-            labels = [target.name for relation in entry.getRelationSet()
-                      if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
-                      for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+            labels = labels_of(entry)
             if labels != [texts["prompt"]]:
                 raise Failure(f"the entry is labelled by {labels}, not by the prompt")
 
@@ -147,21 +161,14 @@ def main():
             nodes = list(walk(frame))
 
             def named(name, role=None):
-                for node in nodes:
-                    if node.name == name and (role is None or node.getRole() == role):
-                        return node
-                raise Failure(f"no accessible named {name!r}"
-                              + (f" with role {pyatspi.Role(role)}" if role is not None else ""))
+                return named_in(nodes, name, role)
 
             def check_frame():
-                if frame.getRole() != pyatspi.ROLE_FRAME:
-                    raise Failure(f"the top level is a {frame.getRoleName()}, not a frame")
+                expect_frame(frame)
 
             def check_entry():
                 entry = named("自定义字符", pyatspi.ROLE_TEXT)
-                labels = [target.name for relation in entry.getRelationSet()
-                          if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
-                          for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+                labels = labels_of(entry)
                 if labels != ["自定义字符"]:
                     raise Failure(f"the entry is labelled by {labels}, not by the prompt")
 
