@@ -49,8 +49,7 @@ void ReadKeptStart(benchmark::State& state) {
   kept.key = "bench";
   kept.families = catalog->Families();
   if (FcStrList* dirs = FcConfigGetFontDirs(catalog->Config())) {
-    while (FcChar8* dir = FcStrListNext(dirs))
-      fonts::WatchTree(reinterpret_cast<const char*>(dir), kept.watched);
+    while (FcChar8* dir = FcStrListNext(dirs)) fonts::WatchTree(reinterpret_cast<const char*>(dir), kept.watched);
     FcStrListDone(dirs);
   }
   QTemporaryDir folder;

@@ -89,7 +89,8 @@ void FillListAndShow(benchmark::State& state) {
 
     state.PauseTiming();
     heldBytes += static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore);
-    if (painted.paints == 0 || list.ListCount() != fontIndex) state.SkipWithError("the list was not filled and painted");
+    if (painted.paints == 0 || list.ListCount() != fontIndex)
+      state.SkipWithError("the list was not filled and painted");
     view->viewport()->removeEventFilter(&painted);
     form.reset();
     QApplication::processEvents();

@@ -39,9 +39,15 @@ void PreviewPaste(benchmark::State& state, Paste kind) {
   }
 }
 BENCHMARK_CAPTURE(PreviewPaste, Unbroken, Paste::Unbroken)
-    ->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(300'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PreviewPaste, Words, Paste::Words)
-    ->Arg(10'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(300'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -77,8 +77,7 @@ CommandLineAnswer AnswerCommandLine(const std::vector<std::string>& arguments) {
   if (Has(arguments, {"-h", "--help"}))
     answer.out = Terminal(kUsage) + Terminal(kHelp);
   else
-    answer.out = "quillory " + std::to_string(forms::App::Major()) + "." +
-                 std::to_string(forms::App::Minor()) + "." + std::to_string(forms::App::Revision()) +
-                 "\n";
+    answer.out = "quillory " + std::to_string(forms::App::Major()) + "." + std::to_string(forms::App::Minor()) + "." +
+                 std::to_string(forms::App::Revision()) + "\n";
   return answer;
 }

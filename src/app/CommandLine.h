@@ -11,8 +11,8 @@ enum class AfterCommandLine { OpenWindow, Exit };
 struct CommandLineAnswer {
   AfterCommandLine next = AfterCommandLine::OpenWindow;
   int status = 0;
-  std::string out;  // for stdout
-  std::string err;  // for stderr
+  std::string out;                 // for stdout
+  std::string err;                 // for stderr
   std::vector<std::string> files;  // font files to open in the window, in order
 };
 

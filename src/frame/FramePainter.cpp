@@ -16,8 +16,7 @@ void PaintFrame(win32::HWND hWnd, std::span<const std::uint32_t> colours) {
   win32::GetWindowRect(hWnd, &outer);
   // Only the size counts; where the window sits on the screen plays no part.
   for (const FrameRing& ring : FrameRings(outer.right - outer.left, outer.bottom - outer.top, colours)) {
-    const win32::RECT rectangle{ring.rectangle.left, ring.rectangle.top, ring.rectangle.right,
-                                ring.rectangle.bottom};
+    const win32::RECT rectangle{ring.rectangle.left, ring.rectangle.top, ring.rectangle.right, ring.rectangle.bottom};
     const win32::HBRUSH brush = win32::CreateSolidBrush(ring.colour);
     win32::FrameRect(hdc, &rectangle, brush);
     win32::DeleteObject(brush);

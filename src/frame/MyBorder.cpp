@@ -8,9 +8,8 @@ MyBorder::MyBorder(forms::ControlImplPtr impl) : forms::UserControl(std::move(im
 }
 
 void MyBorder::RegisterType() {
-  forms::UserControl::Register("MyBorder", [](forms::ControlImplPtr impl) {
-    return std::make_unique<MyBorder>(std::move(impl));
-  });
+  forms::UserControl::Register("MyBorder",
+                               [](forms::ControlImplPtr impl) { return std::make_unique<MyBorder>(std::move(impl)); });
 }
 
 void MyBorder::Make() {

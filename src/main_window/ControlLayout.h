@@ -17,11 +17,11 @@ struct ControlLayout {
 ControlLayout LayoutForSize(float windowWidth, float windowHeight, float listWidth, float promptWidth);
 
 // Margins, twips: what the window's outer size leaves to each control.
-inline constexpr float kListHeightMargin = 780;  // list height = window height - this
-inline constexpr float kListLeftMargin = 200;  // list left = window width - list width - this
-inline constexpr float kPreviewWidthMargin = 350;  // preview width = window width - list width - this
+inline constexpr float kListHeightMargin = 780;     // list height = window height - this
+inline constexpr float kListLeftMargin = 200;       // list left = window width - list width - this
+inline constexpr float kPreviewWidthMargin = 350;   // preview width = window width - list width - this
 inline constexpr float kPreviewHeightMargin = 820;  // preview height = window height - this
-inline constexpr float kEntryWidthMargin = 150;  // entry width = preview width - prompt width - this
+inline constexpr float kEntryWidthMargin = 150;     // entry width = preview width - prompt width - this
 
 // The design's outer size; a smaller window is raised back to it.
 inline constexpr float kMinimumWindowWidth = 7785;

@@ -106,5 +106,6 @@ void Form1::List1_ShownChange() {
   if (List1.ListCount() == total)
     Label3.SetCaption("字体列表（共有" + Str(total) + "种字体）");
   else
-    Label3.SetCaption(forms::Translate(Quillory::Text("字体列表（显示%1种，共有%2种字体）"), {Str(List1.ListCount()), Str(total)}));
+    Label3.SetCaption(
+        forms::Translate(Quillory::Text("字体列表（显示%1种，共有%2种字体）"), {Str(List1.ListCount()), Str(total)}));
 }

@@ -19,8 +19,8 @@ class Form1 {
   forms::TextBox& Text1;  // the entry box
   forms::TextBox& Text2;  // the preview box
   forms::ListBox& List1;  // the font list
-  forms::Label& Label2;  // the prompt
-  forms::Label& Label3;  // the font count
+  forms::Label& Label2;   // the prompt
+  forms::Label& Label3;   // the font count
   forms::UserControl& MyBorder1;
 
   // The font loop's counter, then the index of the last picked entry. 32-bit: a

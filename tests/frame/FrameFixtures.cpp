@@ -49,8 +49,8 @@ void ExpectRings(const QImage& image, std::span<const std::uint32_t> colours) {
         const QPoint p = side.at(k, i);
         const std::uint32_t got = ColourAt(image, p.x(), p.y());
         if (got != colours[k]) {
-          ADD_FAILURE() << "ring " << k << ", " << side.name << " side, pixel (" << p.x() << ", " << p.y()
-                        << "): 0x" << std::hex << got << " instead of 0x" << colours[k];
+          ADD_FAILURE() << "ring " << k << ", " << side.name << " side, pixel (" << p.x() << ", " << p.y() << "): 0x"
+                        << std::hex << got << " instead of 0x" << colours[k];
           break;
         }
       }

@@ -74,9 +74,9 @@ TEST(FrameProc, PaintsAfterOwnHandling) {
     bool repaintsFrame;
   };
   const Case cases[] = {
-      {win32::WM_PAINT, true},        {win32::WM_SIZE, true},         {win32::WM_NCPAINT, true},
-      {win32::WM_NCACTIVATE, false},  {win32::WM_ERASEBKGND, false},  {0x0001000F, false},  // all 32 bits count
-      {0x00010005, false},            {0x0000, false},
+      {win32::WM_PAINT, true},       {win32::WM_SIZE, true}, {win32::WM_NCPAINT, true}, {win32::WM_NCACTIVATE, false},
+      {win32::WM_ERASEBKGND, false}, {0x0001000F, false},  // all 32 bits count
+      {0x00010005, false},           {0x0000, false},
   };
   for (forms::Integer style : {forms::Integer{2}, forms::Integer{1}}) {
     auto form = BareForm(Showing::Hidden, 200, 100, style);
@@ -136,7 +136,7 @@ TEST(HookFrame, AddsExactlyTheSystemMenuBitToTheStyle) {
     LONG before, after;
   };
   const Case cases[] = {
-      {0x00C70000, 0x00CF0000},  // a sizable captioned window without it
+      {0x00C70000, 0x00CF0000},                                          // a sizable captioned window without it
       {0x00C00000 | win32::WS_SYSMENU, 0x00C00000 | win32::WS_SYSMENU},  // already there: unchanged
       {0, win32::WS_SYSMENU},
       {static_cast<LONG>(0xFFFFFFFF), static_cast<LONG>(0xFFFFFFFF)},
@@ -212,8 +212,7 @@ TEST(HookFrame, GoneWindowFreesTheHook) {
 // something else in front of it by then.
 TEST(UnhookFrame, LeavesAWindowItDidNotHookAsItIs) {
   enum class Situation { AnotherWindowIsHooked, AlreadyUnhooked, NothingHooked };
-  for (Situation situation :
-       {Situation::AnotherWindowIsHooked, Situation::AlreadyUnhooked, Situation::NothingHooked}) {
+  for (Situation situation : {Situation::AnotherWindowIsHooked, Situation::AlreadyUnhooked, Situation::NothingHooked}) {
     SCOPED_TRACE(static_cast<int>(situation));
     auto hooked = BareForm(Showing::Hidden);
     auto target = BareForm(Showing::Hidden);

@@ -23,9 +23,15 @@ struct BorderOnAForm {
       : form(WithBorder(std::move(stored))), border(form.Controls<MyBorder>("MyBorder1")) {}
   static forms::FormDesign WithBorder(forms::StoredProperties stored) {
     forms::FormDesign design = BareDesign();
-    design.controls.push_back({.kind = forms::ControlKind::UserControl, .name = "MyBorder1", .left = 3780,
-                               .top = 2280, .width = 315, .height = 375, .tabIndex = 0,
-                               .userControlType = "MyBorder", .properties = std::move(stored)});
+    design.controls.push_back({.kind = forms::ControlKind::UserControl,
+                               .name = "MyBorder1",
+                               .left = 3780,
+                               .top = 2280,
+                               .width = 315,
+                               .height = 375,
+                               .tabIndex = 0,
+                               .userControlType = "MyBorder",
+                               .properties = std::move(stored)});
     return design;
   }
   forms::Form form;

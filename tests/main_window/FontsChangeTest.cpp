@@ -45,7 +45,7 @@ TEST_F(FontsChange, TheListFollowsKeepingThePickTheEntryAndThePreview) {
       {{"Aardvark", "Alpha", "Beta", "Delta", "Gamma"}, 2},
       {{"Beta"}, 0},
       {{"Alpha", "Gamma"}, -1},  // gone: the preview keeps showing it
-      {{"Alpha", "Beta"}, -1},  // back, but no longer picked
+      {{"Alpha", "Beta"}, -1},   // back, but no longer picked
   };
   pick(1);
   window->Text1.SetText("typed");
@@ -57,7 +57,8 @@ TEST_F(FontsChange, TheListFollowsKeepingThePickTheEntryAndThePreview) {
     forms::RaiseFontsChange();
     QApplication::processEvents();
     ASSERT_EQ(window->List1.ListCount(), static_cast<forms::Long>(c.fonts.size()));
-    for (std::size_t i = 0; i < c.fonts.size(); ++i) EXPECT_EQ(window->List1.List(static_cast<forms::Long>(i)), c.fonts[i]);
+    for (std::size_t i = 0; i < c.fonts.size(); ++i)
+      EXPECT_EQ(window->List1.List(static_cast<forms::Long>(i)), c.fonts[i]);
     EXPECT_EQ(window->List1.ListIndex(), c.pickedIndex);
     EXPECT_EQ(window->Label3.Caption(), "字体列表（共有" + std::to_string(c.fonts.size()) + "种字体）");
     EXPECT_EQ(window->Text1.Text(), "typed");

@@ -53,13 +53,12 @@ TEST_P(LayoutOnResize, RaisesTooSmallSizes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drags, LayoutOnResize,
-    testing::Values(
-        DragCase{"Larger", {800, 600}, {{12000, 9000}}, {12000, 9000}},
-        DragCase{"WidthTooSmall", {466, 400}, {{6990, 6000}, {7785, 6000}}, {7785, 6000}},
-        DragCase{"HeightTooSmall", {600, 333}, {{9000, 4995}, {9000, 5385}}, {9000, 5385}},
-        DragCase{"BothTooSmall", {400, 333}, {{6000, 4995}, {7785, 4995}, {7785, 5385}}, {7785, 5385}},
-        // Negative computed sizes come and go without harm.
-        DragCase{"Tiny", {20, 10}, {{300, 150}, {7785, 150}, {7785, 5385}}, {7785, 5385}}),
+    testing::Values(DragCase{"Larger", {800, 600}, {{12000, 9000}}, {12000, 9000}},
+                    DragCase{"WidthTooSmall", {466, 400}, {{6990, 6000}, {7785, 6000}}, {7785, 6000}},
+                    DragCase{"HeightTooSmall", {600, 333}, {{9000, 4995}, {9000, 5385}}, {9000, 5385}},
+                    DragCase{"BothTooSmall", {400, 333}, {{6000, 4995}, {7785, 4995}, {7785, 5385}}, {7785, 5385}},
+                    // Negative computed sizes come and go without harm.
+                    DragCase{"Tiny", {20, 10}, {{300, 150}, {7785, 150}, {7785, 5385}}, {7785, 5385}}),
     [](const testing::TestParamInfo<DragCase>& param) { return param.param.label; });
 
 TEST(LayoutOnResize, TheMinimumSizeIsLaidOutAndLeftAlone) {

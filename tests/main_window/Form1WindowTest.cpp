@@ -41,11 +41,11 @@ TEST(MainWindow, ControlsSitAtTheirDesignPixels) {
   // After the first layout pass: the list, preview, entry and count label follow the
   // window; the prompt keeps its design place.
   const Case cases[] = {
-      {w->Text2, QRect(8, 24, 323, 304), 4565, false},   // 120, 360, 4840 wide
-      {w->List1, QRect(333, 24, 173, 307), 4605, false}, // 4990, 360, 2595 wide
-      {w->Text1, QRect(76, 2, 250, 18), 270, false},     // 1140, 30, 3745 wide
-      {w->Label2, QRect(8, 6, 63, 15), 225, true},       // 120, 90, 945 wide
-      {w->Label3, QRect(333, 6, 165, 13), 195, true},    // 4990, 90, 2475 wide
+      {w->Text2, QRect(8, 24, 323, 304), 4565, false},    // 120, 360, 4840 wide
+      {w->List1, QRect(333, 24, 173, 307), 4605, false},  // 4990, 360, 2595 wide
+      {w->Text1, QRect(76, 2, 250, 18), 270, false},      // 1140, 30, 3745 wide
+      {w->Label2, QRect(8, 6, 63, 15), 225, true},        // 120, 90, 945 wide
+      {w->Label3, QRect(333, 6, 165, 13), 195, true},     // 4990, 90, 2475 wide
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control.Name());

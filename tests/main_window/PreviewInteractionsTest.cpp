@@ -55,7 +55,7 @@ TEST_F(PreviewInteractions, APickShowsTheEntryOrTheSampleInThePickedFont) {
   const Case cases[] = {
       {"", 2, kSampleText},
       {"abc", 1, "abc"},
-      {"   ", 0, "   "},  // blanks are not empty
+      {"   ", 0, "   "},     // blanks are not empty
       {"", 3, kSampleText},  // the sample comes back once the entry is emptied
   };
   for (const Case& c : cases) {
@@ -112,7 +112,8 @@ TEST_F(PreviewInteractions, EveryKeyRebuildsTheCaption) {
   const Case cases[] = {
       {"letter", [this] { type("x"); }},
       {"Backspace", [this] { QTest::keyClick(entry, Qt::Key_Backspace); }},
-      {"Enter on empty", [this] {
+      {"Enter on empty",
+       [this] {
          entry->clear();
          enter();
        }},

@@ -22,10 +22,8 @@ struct Text {
 
 std::vector<Text> TextsOf(const Form1& w) {
   return {
-      {w.Text2, QPalette::Text, 0xE0E0E0},
-      {w.List1, QPalette::Text, 0xE0E0E0},
-      {w.Text1, QPalette::Text, 0xFFFFFF},
-      {w.Label2, QPalette::WindowText, 0xE0E0E0},
+      {w.Text2, QPalette::Text, 0xE0E0E0},        {w.List1, QPalette::Text, 0xE0E0E0},
+      {w.Text1, QPalette::Text, 0xFFFFFF},        {w.Label2, QPalette::WindowText, 0xE0E0E0},
       {w.Label3, QPalette::WindowText, 0xE0E0E0},
   };
 }

@@ -27,10 +27,18 @@ struct Texts {
   const char* move;         // in the window menu
 };
 
-const Texts kDesign = {"自定义字符", "字体列表（共有2种字体）", "单击字体查看", "预览", "字体列表",
-                       "字体列表（共有2种字体）。单击字体查看", "关闭", "移动(&M)"};
-const Texts kEnglish = {"Your text", "Font list (2 fonts)", "Click a font to see it", "Preview", "Font list",
-                        "Font list (2 fonts). Click a font to see it", "Close", "&Move"};
+const Texts kDesign = {"自定义字符",   "字体列表（共有2种字体）",
+                       "单击字体查看", "预览",
+                       "字体列表",     "字体列表（共有2种字体）。单击字体查看",
+                       "关闭",         "移动(&M)"};
+const Texts kEnglish = {"Your text",
+                        "Font list (2 fonts)",
+                        "Click a font to see it",
+                        "Preview",
+                        "Font list",
+                        "Font list (2 fonts). Click a font to see it",
+                        "Close",
+                        "&Move"};
 
 std::string NameOf(QWidget* widget) {
   return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();

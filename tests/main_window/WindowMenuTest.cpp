@@ -54,8 +54,8 @@ TEST_F(WindowMenuTest, AltSpaceOpensItWithTheEntriesTheStateAllows) {
     bool normal, maximized;  // enabled in that state
   };
   const Case cases[] = {
-      {Command::Restore, "还原(&R)", false, true},  {Command::Move, "移动(&M)", true, false},
-      {Command::Size, "大小(&S)", true, false},     {Command::Minimize, "最小化(&N)", true, true},
+      {Command::Restore, "还原(&R)", false, true},    {Command::Move, "移动(&M)", true, false},
+      {Command::Size, "大小(&S)", true, false},       {Command::Minimize, "最小化(&N)", true, true},
       {Command::Maximize, "最大化(&X)", true, false}, {Command::Close, "关闭(&C)", true, true},
   };
   for (const Case& c : cases) {

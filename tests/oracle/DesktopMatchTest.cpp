@@ -40,7 +40,7 @@ struct Case {
   const char* name;
   const char* locale;
   const char* userRules;
-  const char* family;  // "--design=NAME": the design font; "--interface": the default font
+  const char* family;                 // "--design=NAME": the design font; "--interface": the default font
   const char* plainFamily = nullptr;  // what the plain program draws, where not `family`
 };
 
@@ -118,7 +118,8 @@ TEST_P(DesktopMatch, PreviewDrawsAsAPlainQtProgram) {
   const Case& c = GetParam();
   QTemporaryDir home;
   ASSERT_TRUE(makeHome(home, c.userRules));
-  const QImage plain = draw(ORACLE_PLAIN, c.plainFamily ? c.plainFamily : c.family, home, c, home.filePath("plain.png"));
+  const QImage plain =
+      draw(ORACLE_PLAIN, c.plainFamily ? c.plainFamily : c.family, home, c, home.filePath("plain.png"));
   const QImage preview = draw(ORACLE_PREVIEW, c.family, home, c, home.filePath("preview.png"));
   ASSERT_FALSE(plain.isNull());
   ASSERT_FALSE(preview.isNull());

@@ -15,12 +15,9 @@ TEST(Contrast, RatiosOfKnownPairs) {
     double ratio;
   };
   const Case cases[] = {
-      {0x000000, 0xFFFFFF, 21.0},
-      {0xFFFFFF, 0x000000, 21.0},  // order plays no part
-      {0x777777, 0x777777, 1.0},
-      {0x767676, 0xFFFFFF, 4.54},  // the lightest grey that passes on white
-      {0xE0E0E0, 0x000000, 15.91},
-      {0xE0E0E0, 0xEEEEEC, 1.14},  // a dark theme's text on the design's grey
+      {0x000000, 0xFFFFFF, 21.0},  {0xFFFFFF, 0x000000, 21.0},  // order plays no part
+      {0x777777, 0x777777, 1.0},   {0x767676, 0xFFFFFF, 4.54},  // the lightest grey that passes on white
+      {0xE0E0E0, 0x000000, 15.91}, {0xE0E0E0, 0xEEEEEC, 1.14},  // a dark theme's text on the design's grey
   };
   for (const Case& c : cases) EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01) << std::hex << c.a << " " << c.b;
 }

@@ -42,8 +42,8 @@ TEST(DesktopMatch, FallbackIsTheFirstFaceOfFontconfigsOrderThatHasTheCharacter) 
   // one, and a generic name. Asked in turn, so that answers kept for one request meet
   // the next.
   const std::vector<char32_t> characters = {U'白', U'海', U'ひ', U'한', U'~', U'a', U'\U0010FFFD'};
-  for (const char* family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "No Such Family", "sans-serif",
-                             "Another Unknown Family"}) {
+  for (const char* family :
+       {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "No Such Family", "sans-serif", "Another Unknown Family"}) {
     SCOPED_TRACE(family);
     const std::vector<FcPattern*> faces = match.Fallbacks(family, characters);
     ASSERT_EQ(faces.size(), characters.size());

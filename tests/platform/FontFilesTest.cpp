@@ -25,7 +25,10 @@ using fonts::FontFiles;
 
 // A fixture font file by its name.
 std::string fixtureFile(const char* name) {
-  return QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).dir().filePath(QString::fromLatin1(name)).toStdString();
+  return QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile()))
+      .dir()
+      .filePath(QString::fromLatin1(name))
+      .toStdString();
 }
 
 std::string write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
@@ -109,7 +112,8 @@ TEST(FontFiles, InstallingNeverWritesOverTheUsersFiles) {
   };
   const Case cases[] = {
       {"no folder yet", [](const QString&) {}, "alpha.ttf"},
-      {"the same file there", [&](const QString& f) { QDir().mkpath(f), QFile::copy(QString::fromStdString(font), f + "/alpha.ttf"); },
+      {"the same file there",
+       [&](const QString& f) { QDir().mkpath(f), QFile::copy(QString::fromStdString(font), f + "/alpha.ttf"); },
        "alpha.ttf"},
       {"another file of that name",
        [](const QString& f) {
@@ -152,10 +156,8 @@ TEST(FamilyCoverage, KeepsTheFamiliesWhoseOwnFacesHaveEveryCharacter) {
     std::vector<char> covering;
   };
   const Case cases[] = {
-      {"nothing to cover", U"", {1, 1, 1, 1, 1}},
-      {"Latin", U"aZ9 ", {1, 1, 1, 1, 0}},
-      {"Thai with Latin", U"aก", {0, 0, 1, 0, 0}},
-      {"beyond U+FFFF", U"\U00020001", {0, 0, 0, 1, 0}},
+      {"nothing to cover", U"", {1, 1, 1, 1, 1}},  {"Latin", U"aZ9 ", {1, 1, 1, 1, 0}},
+      {"Thai with Latin", U"aก", {0, 0, 1, 0, 0}}, {"beyond U+FFFF", U"\U00020001", {0, 0, 0, 1, 0}},
       {"in no face", U"a\u2603", {0, 0, 0, 0, 0}},
   };
   const fonts::FamilyCoverage coverage(FontFixture::Get().Catalog(), {});

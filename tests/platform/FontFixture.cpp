@@ -62,7 +62,8 @@ QString thaiLetters() {
 
 QString quoted(const QString& text) {
   QString out = QStringLiteral("\"");
-  for (QChar c : text) out += c == QLatin1Char('"') || c == QLatin1Char('\\') ? QString(QLatin1Char('\\')) + c : QString(c);
+  for (QChar c : text)
+    out += c == QLatin1Char('"') || c == QLatin1Char('\\') ? QString(QLatin1Char('\\')) + c : QString(c);
   return out + QLatin1Char('"');
 }
 
@@ -76,7 +77,9 @@ QString faceJson(const char* file, const char* style, int weight, const QString&
            quoted(chars), extra);
 }
 
-QString jsonList(const QStringList& faces) { return QLatin1Char('[') + faces.join(QStringLiteral(", ")) + QLatin1Char(']'); }
+QString jsonList(const QStringList& faces) {
+  return QLatin1Char('[') + faces.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
 
 QString allFaces() {
   const QString mu = QStringLiteral("{\"en\": \"%1\", \"zh-CN\": \"%2\"}")
@@ -88,7 +91,8 @@ QString allFaces() {
       faceJson("mu.ttf", "Regular", 400, mu, latin()),
       faceJson("thai.ttf", "Regular", 400, plain(FontFixture::kThai), latin() + thaiLetters()),
       faceJson("thai-named.ttf", "Regular", 400, plain(FontFixture::kThaiNamed), latin()),
-      faceJson("astral.ttf", "Regular", 400, plain(FontFixture::kAstral), latin() + QString::fromUtf8(FontFixture::kAstralText)),
+      faceJson("astral.ttf", "Regular", 400, plain(FontFixture::kAstral),
+               latin() + QString::fromUtf8(FontFixture::kAstralText)),
   });
 }
 
@@ -118,14 +122,15 @@ QString hostileFaces() {
 // Written to a scratch folder first and renamed, so that test processes running side by
 // side never see half a fixture.
 std::string make(const QString& faces) {
-  const QString final = QDir::temp().filePath(QStringLiteral("quillory-font-fixture-%1")
-                                                  .arg(qHash(QString::fromUtf8(kWriter) + faces), 0, 16));
+  const QString final = QDir::temp().filePath(
+      QStringLiteral("quillory-font-fixture-%1").arg(qHash(QString::fromUtf8(kWriter) + faces), 0, 16));
   const QString config = final + QStringLiteral("/fonts.conf");
   if (QFile::exists(config)) return config.toStdString();
 
   QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("quillory-font-fixture-XXXXXX")));
   QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kWriter), scratch.path(), faces});
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"), QString::fromUtf8(kWriter), scratch.path(), faces});
   if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
     ADD_FAILURE() << "cannot write the font fixture with /usr/bin/python3 and fontTools (Debian: python3-fonttools): "
                   << python.readAllStandardError().toStdString();

@@ -17,9 +17,9 @@ class FontFixture {
   static constexpr const char* kAlpha = "quill alpha";  // lower case: sorts first
   static constexpr const char* kMu = "Quill Mu";        // also named 奎尔木 in Chinese
   static constexpr const char* kMuChinese = "奎尔木";
-  static constexpr const char* kThai = "Quill Thai";    // Latin and the Thai letters
-  static constexpr const char* kThaiNamed = "ฟอนต์ทดสอบ";  // a Thai name, Latin letters only
-  static constexpr const char* kAstral = "Quill Astral";  // Latin and kAstralText
+  static constexpr const char* kThai = "Quill Thai";                            // Latin and the Thai letters
+  static constexpr const char* kThaiNamed = "ฟอนต์ทดสอบ";                        // a Thai name, Latin letters only
+  static constexpr const char* kAstral = "Quill Astral";                        // Latin and kAstralText
   static constexpr const char* kAstralText = "\U00020000\U00020001\U00020002";  // beyond U+FFFF
 
   // Families whose names the toolkit would change on their way to their faces: each
@@ -29,22 +29,15 @@ class FontFixture {
     int shape;
   };
   // "A", a lone low surrogate, "B" in the font; fontconfig makes that bytes no valid UTF-8.
-  static constexpr const char* kLoneSurrogate = "A\xED\xB0\x80" "B";
+  static constexpr const char* kLoneSurrogate =
+      "A\xED\xB0\x80"
+      "B";
   static constexpr HostileFamily kHostile[] = {
-      {"Casey Font", 1},
-      {"casey font", 2},
-      {"Foundry [Evil]", 3},
-      {"Foundry", 4},  // what Qt would read "Foundry [Evil]" as
-      {kLoneSurrogate, 5},
-      {"A\uFFFD\uFFFD\uFFFDB", 6},  // what a conversion through UTF-16 makes of it
-      {"Star [*] Font", 7},
-      {"Fish & Chips", 8},
-      {"Twin One", 1},
-      {"Twin Two", 2},
-      {"Twin Three", 3},
-      {"Twin Five", 5},
-      {"Twin Seven", 7},
-      {"Twin Eight", 8},
+      {"Casey Font", 1},    {"casey font", 2},           {"Foundry [Evil]", 3}, {"Foundry", 4},  // what Qt would read
+                                                                                                 // "Foundry [Evil]" as
+      {kLoneSurrogate, 5},  {"A\uFFFD\uFFFD\uFFFDB", 6},  // what a conversion through UTF-16 makes of it
+      {"Star [*] Font", 7}, {"Fish & Chips", 8},         {"Twin One", 1},       {"Twin Two", 2}, {"Twin Three", 3},
+      {"Twin Five", 5},     {"Twin Seven", 7},           {"Twin Eight", 8},
   };
 
   // The fixture, written on first use; fails the calling test when it cannot be made.

@@ -60,9 +60,9 @@ QString nameTableFamily(const QRawFont& font) {
         if (QChar::isHighSurrogate(c) && k + 1 < units.size() && QChar::isLowSurrogate(units[k + 1]))
           c = QChar::surrogateToUcs4(units[k], units[k + 1]), ++k;
         const char32_t one[] = {c};
-        utf8 += c >= 0xD800 && c <= 0xDFFF ? std::string{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)),
-                                                          char(0x80 | (c & 0x3F))}
-                                           : QString::fromUcs4(one, 1).toStdString();
+        utf8 += c >= 0xD800 && c <= 0xDFFF
+                    ? std::string{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))}
+                    : QString::fromUcs4(one, 1).toStdString();
       }
       return QString::fromStdString(utf8);
     }
@@ -117,8 +117,9 @@ TEST(FontCatalogList, EachFamilyOnceInOrder) {
   const auto catalog = FontFixture::Get().Catalog();
   ASSERT_TRUE(catalog);
   // Zeta has two faces, Mu a second (Chinese) name; "quill alpha" sorts first despite its case.
-  EXPECT_EQ(catalog->Families(), (std::vector<std::string>{FontFixture::kAlpha, FontFixture::kAstral, FontFixture::kMu, FontFixture::kThai,
-                                                           FontFixture::kZeta, FontFixture::kThaiNamed}));
+  EXPECT_EQ(catalog->Families(),
+            (std::vector<std::string>{FontFixture::kAlpha, FontFixture::kAstral, FontFixture::kMu, FontFixture::kThai,
+                                      FontFixture::kZeta, FontFixture::kThaiNamed}));
 }
 
 // The catalog adds the configured folders one at a time; fontconfig's own build of the
@@ -227,12 +228,9 @@ TEST_F(FixtureFonts, UnknownNameFallsBack) {
   fonts::WithFamily(base, FontFixture::kZeta);  // a pick before
   const QStringList before = qtFamilies();
   const QString sample = QString::fromUtf8(kSampleText);
-  const QString names[] = {QStringLiteral("No Such Family"),
-                           QStringLiteral("Quill Zeta [UKWN]"),
-                           QStringLiteral("Quill"),
-                           QStringLiteral("Quill\nZeta"),
-                           QString::fromUtf8("宋体体"),
-                           QStringLiteral("\"'<b>&amp;"),
+  const QString names[] = {QStringLiteral("No Such Family"), QStringLiteral("Quill Zeta [UKWN]"),
+                           QStringLiteral("Quill"),          QStringLiteral("Quill\nZeta"),
+                           QString::fromUtf8("宋体体"),      QStringLiteral("\"'<b>&amp;"),
                            QString(20000, QLatin1Char('x'))};
   for (const QString& name : names) {
     SCOPED_TRACE(name.left(40).toStdString());
@@ -394,8 +392,8 @@ TEST(HostileNames, EachPickDrawsItsOwnFaces) {
   ASSERT_TRUE(catalog);
   UsingCatalog using_(catalog);
   struct Case {
-    std::string name;  // as listed
-    const char* twin;  // a plainly named family with the same glyphs
+    std::string name;   // as listed
+    const char* twin;   // a plainly named family with the same glyphs
     const char* other;  // one whose glyphs differ, most often what the toolkit makes of the name
   };
   const Case cases[] = {
@@ -420,7 +418,8 @@ TEST(HostileNames, EachPickDrawsItsOwnFaces) {
     EXPECT_EQ(window->Text2.FontName(), c.name);
     const std::string caption = window->form.Caption();
     EXPECT_EQ(caption.substr(caption.size() - std::min(caption.size(), c.name.size() + 6)), "----->" + c.name);
-    EXPECT_EQ(WindowOf(window->form)->windowHandle()->title(), QString::fromStdString(caption)) << "no placeholder read";
+    EXPECT_EQ(WindowOf(window->form)->windowHandle()->title(), QString::fromStdString(caption))
+        << "no placeholder read";
     const QImage own = pixels(preview->font());
     ASSERT_TRUE(pick(*window, c.twin));
     EXPECT_EQ(own, pixels(preview->font())) << "drawn as its twin with the same glyphs";
@@ -436,14 +435,17 @@ TEST(HostileNames, EachPickDrawsItsOwnFaces) {
 TEST(ChangedFontFile, CutShortWhileShown) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString source = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).dir().filePath(QStringLiteral("zeta-regular.ttf"));
+  const QString source = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile()))
+                             .dir()
+                             .filePath(QStringLiteral("zeta-regular.ttf"));
   const QString file = dir.filePath(QStringLiteral("zeta.ttf"));
   ASSERT_TRUE(QFile::copy(source, file));
   QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
   ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-  conf.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><cachedir>%1/cache</cachedir></fontconfig>")
-                 .arg(dir.path())
-                 .toUtf8());
+  conf.write(
+      QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><cachedir>%1/cache</cachedir></fontconfig>")
+          .arg(dir.path())
+          .toUtf8());
   conf.close();
   const auto catalog = fonts::FontCatalog::LoadFile(conf.fileName().toStdString());
   ASSERT_TRUE(catalog);
@@ -488,7 +490,8 @@ TEST(ChangedFontFile, CutShortWhileShown) {
     QTest::keyClick(entry, Qt::Key_Return);
     preview->render(&shown);
     EXPECT_EQ(pixels(preview->font()), before) << "the faces as they were when picked";
-    EXPECT_EQ(drawn(preview->toPlainText(), preview->font()).families, QStringList{QString::fromUtf8(FontFixture::kZeta)});
+    EXPECT_EQ(drawn(preview->toPlainText(), preview->font()).families,
+              QStringList{QString::fromUtf8(FontFixture::kZeta)});
 
     ASSERT_TRUE(pick(*window, FontFixture::kZeta));
     preview->render(&shown);
@@ -507,9 +510,9 @@ TEST(DesignFont, SongMapsToAMingSerif) {
   auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
   EXPECT_EQ(window->Text2.FontName(), "宋体");
   EXPECT_EQ(preview->font().family(), QString::fromUtf8("宋体"));
-  const QStringList ming = {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
+  const QStringList ming = {QStringLiteral("AR PL UMing CN"),    QStringLiteral("AR PL UMing TW"),
                             QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
-                            QStringLiteral("AR PL SungtiL GB"), QStringLiteral("Noto Serif CJK JP")};
+                            QStringLiteral("AR PL SungtiL GB"),  QStringLiteral("Noto Serif CJK JP")};
   const QString face = QFontInfo(preview->font()).family();
   EXPECT_TRUE(ming.contains(face)) << face.toStdString();
   const Drawn han = drawn(kHan, preview->font());

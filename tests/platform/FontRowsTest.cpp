@@ -33,10 +33,21 @@ class FontRowsOnForm : public testing::Test {
   void SetUp() override {
     fonts::UseCatalog(FontFixture::Get().Catalog());
     forms::FormDesign design = BareDesign();
-    design.controls.push_back({.kind = forms::ControlKind::TextBox, .name = "Text1", .left = 60, .top = 60,
-                               .width = 1300, .height = 300, .tabIndex = 0});
-    design.controls.push_back({.kind = forms::ControlKind::ListBox, .name = "List1", .left = 60, .top = 400,
-                               .width = 1300, .height = 300, .tabIndex = 1, .toolTip = "单击字体查看"});
+    design.controls.push_back({.kind = forms::ControlKind::TextBox,
+                               .name = "Text1",
+                               .left = 60,
+                               .top = 60,
+                               .width = 1300,
+                               .height = 300,
+                               .tabIndex = 0});
+    design.controls.push_back({.kind = forms::ControlKind::ListBox,
+                               .name = "List1",
+                               .left = 60,
+                               .top = 400,
+                               .width = 1300,
+                               .height = 300,
+                               .tabIndex = 1,
+                               .toolTip = "单击字体查看"});
     form = std::make_unique<forms::Form>(std::move(design));
     entry = &form->Controls<forms::TextBox>("Text1");
     box = &form->Controls<forms::ListBox>("List1");

@@ -94,8 +94,14 @@ TEST(Form, UnbuildableDesignLeavesNothing) {
   forms::Form earlier(BareDesign());
   const auto widgets = QApplication::topLevelWidgets().size();
   forms::FormDesign design = BareDesign();
-  design.controls.push_back({.kind = forms::ControlKind::UserControl, .name = "Odd", .left = 0, .top = 0,
-                             .width = 300, .height = 300, .tabIndex = 0, .userControlType = "NoSuchControl"});
+  design.controls.push_back({.kind = forms::ControlKind::UserControl,
+                             .name = "Odd",
+                             .left = 0,
+                             .top = 0,
+                             .width = 300,
+                             .height = 300,
+                             .tabIndex = 0,
+                             .userControlType = "NoSuchControl"});
   EXPECT_THROW(forms::Form failed(design), forms::RuntimeError);
   EXPECT_EQ(QApplication::topLevelWidgets().size(), widgets);
   // Handles are handed out in sequence: the failed form must not have taken the next one.

@@ -34,8 +34,8 @@ testing::AssertionResult PaintedOnlyOnFrame(const QImage& layer, const RECT& r, 
       const bool painted = got.alpha() != 0;
       pixels += painted;
       if (painted != OnFrame(r, x, y) || (painted && got != drawn))
-        return testing::AssertionFailure() << (painted ? "painted " : "not painted ") << got.name().toStdString()
-                                           << " at " << x << ", " << y;
+        return testing::AssertionFailure()
+               << (painted ? "painted " : "not painted ") << got.name().toStdString() << " at " << x << ", " << y;
     }
   }
   return testing::AssertionSuccess();

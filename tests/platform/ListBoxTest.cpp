@@ -24,8 +24,13 @@ class ListBoxOnForm : public testing::Test {
  protected:
   void SetUp() override {
     forms::FormDesign design = BareDesign();
-    design.controls.push_back({.kind = forms::ControlKind::ListBox, .name = "List1", .left = 60, .top = 60,
-                               .width = 1300, .height = 600, .tabIndex = 0});
+    design.controls.push_back({.kind = forms::ControlKind::ListBox,
+                               .name = "List1",
+                               .left = 60,
+                               .top = 60,
+                               .width = 1300,
+                               .height = 600,
+                               .tabIndex = 0});
     form = std::make_unique<forms::Form>(std::move(design));
     box = &form->Controls<forms::ListBox>("List1");
     view = static_cast<QListView*>(WidgetOf(*box));
@@ -47,8 +52,13 @@ class ListBoxOnForm : public testing::Test {
 
 // Bytes that are not UTF-8 stay as given in List and are drawn as Qt decodes them.
 TEST_F(ListBoxOnForm, RowsBeforeAndAfterShowingKeepTheirBytes) {
-  const std::vector<std::string> before = {"Alpha", "", "宋体 Song", "A\xff" "B"};
-  const std::vector<std::string> after = {"A\xED\xB0\x80" "B", "Zeta", std::string("nul\0byte", 8)};
+  const std::vector<std::string> before = {"Alpha", "", "宋体 Song",
+                                           "A\xff"
+                                           "B"};
+  const std::vector<std::string> after = {
+      "A\xED\xB0\x80"
+      "B",
+      "Zeta", std::string("nul\0byte", 8)};
   for (const auto& item : before) box->AddItem(item);
   show();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(2));
@@ -93,7 +103,8 @@ TEST_F(ListBoxOnForm, TypingANamePicksIt) {
   EXPECT_EQ(box->ListIndex(), 2);
   EXPECT_EQ(clicks, 1);
   QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a new search, not "g" + "宋"
-  QKeyEvent han(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("宋"));  // as an input method commits it
+  QKeyEvent han(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                QStringLiteral("宋"));  // as an input method commits it
   QApplication::sendEvent(view, &han);
   EXPECT_EQ(box->ListIndex(), 3);
   EXPECT_EQ(clicks, 2);

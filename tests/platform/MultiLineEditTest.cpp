@@ -212,7 +212,7 @@ TEST_F(Box, EditsGiveWhatQPlainTextEditGives) {
   const QString text = paragraph(kLatin, 5000) + "\n" + paragraph(kChinese, 4500);
   struct Case {
     const char* label;
-    int block;   // the keys start where this block starts in the text, moved by `offset`
+    int block;  // the keys start where this block starts in the text, moved by `offset`
     int offset;
     std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
     QString typed;
@@ -223,12 +223,26 @@ TEST_F(Box, EditsGiveWhatQPlainTextEditGives) {
       {"Delete before a piece's start", 1, -1, {{Qt::Key_Delete, none}, {Qt::Key_Delete, none}}, ""},
       {"Enter inside a piece", 1, 300, {{Qt::Key_Return, none}}, "x"},
       {"Enter at a piece's start", 2, 0, {{Qt::Key_Return, none}}, ""},
-      {"steps across a piece's break", 1, -2, {{Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}}, "x"},
-      {"steps back across a piece's break", 1, 2, {{Qt::Key_Left, none}, {Qt::Key_Left, none}, {Qt::Key_Left, none}}, "x"},
-      {"typing over a selection across a piece's break", 1, -3,
-       {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}}, "yz"},
-      {"a selection across a line end deleted", 3, 1,
-       {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_Delete, none}}, ""},
+      {"steps across a piece's break",
+       1,
+       -2,
+       {{Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}},
+       "x"},
+      {"steps back across a piece's break",
+       1,
+       2,
+       {{Qt::Key_Left, none}, {Qt::Key_Left, none}, {Qt::Key_Left, none}},
+       "x"},
+      {"typing over a selection across a piece's break",
+       1,
+       -3,
+       {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}},
+       "yz"},
+      {"a selection across a line end deleted",
+       3,
+       1,
+       {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_Delete, none}},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -35,7 +35,9 @@ TEST(OpenedFonts, FilesDroppedOnAWindowOpenForIt) {
   };
   const Case cases[] = {
       {"a font", {fixtureUrl("zeta-regular.ttf")}, true, {FontFixture::kZeta}},
-      {"a missing file, then a font", {QUrl::fromLocalFile("/nonexistent.ttf"), fixtureUrl("mu.ttf")}, true,
+      {"a missing file, then a font",
+       {QUrl::fromLocalFile("/nonexistent.ttf"), fixtureUrl("mu.ttf")},
+       true,
        {FontFixture::kMu}},
       {"no font at all", {QUrl::fromLocalFile(QDir::tempPath())}, true, {}},
       {"a web address", {QUrl(QStringLiteral("https://example.org/font.ttf"))}, false, {}},

@@ -13,11 +13,12 @@ namespace {
 // next one starts a block; texts longer than a block get blocks of their own.
 std::vector<std::string> mixedTexts() {
   std::vector<std::string> texts;
-  for (int i = 0; i < 9000; ++i) texts.push_back(std::string(static_cast<std::size_t>(i % 23), static_cast<char>('a' + i % 26)));
+  for (int i = 0; i < 9000; ++i)
+    texts.push_back(std::string(static_cast<std::size_t>(i % 23), static_cast<char>('a' + i % 26)));
   texts.push_back(std::string(65535, 'x'));  // a block exactly
   texts.push_back("");
   texts.push_back(std::string(70000, 'y'));  // longer than a block
-  texts.push_back("");                      // after a long text, in a block of its own
+  texts.push_back("");                       // after a long text, in a block of its own
   texts.push_back(std::string(65534, 'z'));
   texts.push_back("tail");
   texts.push_back(std::string("\0nul\xff\xed\xa0\x80", 9));  // any bytes: NUL, not UTF-8

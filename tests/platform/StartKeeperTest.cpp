@@ -93,8 +93,8 @@ TEST(StartKeeperDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) 
 TEST(StartKeeperDecisions, AFileThatIsNotThisStartsIsNotRestored) {
   struct Case {
     const char* what;
-    std::string key;                 // the start's
-    bool taken;                      // what the font path says of the answers
+    std::string key;  // the start's
+    bool taken;       // what the font path says of the answers
     bool watchedChanged;
   };
   const Case cases[] = {
@@ -183,11 +183,9 @@ TEST(StartKeeperDecisions, LeftoversRemoved) {
     std::string path;
     bool stays;
   };
-  const Expected expected[] = {{endedWriter, false}, {runningWriter, true}, {notOurs, true},
-                               {others[0], false},   {others[1], false},    {others[2], true},
-                               {others[3], true},    {others[4], true}};
-  for (const Expected& e : expected)
-    EXPECT_EQ(QFile::exists(QString::fromStdString(e.path)), e.stays) << e.path;
+  const Expected expected[] = {{endedWriter, false}, {runningWriter, true}, {notOurs, true},   {others[0], false},
+                               {others[1], false},   {others[2], true},     {others[3], true}, {others[4], true}};
+  for (const Expected& e : expected) EXPECT_EQ(QFile::exists(QString::fromStdString(e.path)), e.stays) << e.path;
 }
 
 // --- whole starts, in a process of their own -------------------------------------------
@@ -240,7 +238,7 @@ class ProbeStarts {
 // Whether `path` is a kept file as a start writes it: a regular file of the user's own
 // that reads back whole, with rules that are rendering rules.
 ::testing::AssertionResult isKeptFile(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (lstat(path.c_str(), &st) != 0) return ::testing::AssertionFailure() << "nothing at " << path;
   if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) return ::testing::AssertionFailure() << "not a file of ours";
   const std::optional<StartupSnapshot> kept = fonts::Parse(readAll(path));
@@ -291,9 +289,8 @@ TEST(KeptStartFiles, HostileFilesGiveAPromptStartAndAreReplaced) {
          rename(file.c_str(), target.c_str());
          ASSERT_EQ(symlink(target.c_str(), file.c_str()), 0);
        }},
-      {"another user's file", [](const std::string& file, const std::string&) {
-         ASSERT_EQ(chown(file.c_str(), 4242, 4242), 0);
-       }},
+      {"another user's file",
+       [](const std::string& file, const std::string&) { ASSERT_EQ(chown(file.c_str(), 4242, 4242), 0); }},
       {"broken rules", rewritten([](StartupSnapshot& s) { s.rules += "<match><edit name=\"antialias\">"; })},
       {"rules with a folder", rewritten([](StartupSnapshot& s) { s.rules += "<dir>/usr</dir>"; })},
       {"rules with an include", rewritten([](StartupSnapshot& s) { s.rules += "<include>/etc/fonts</include>"; })},
@@ -327,7 +324,8 @@ TEST(KeptStartFiles, AConfigurationFileBehindAnOptionalIncludeShowsAtTheNextButO
   ASSERT_TRUE(root.mkpath(QStringLiteral("conf")) && root.mkpath(QStringLiteral("fonts")) &&
               root.mkpath(QStringLiteral("late")));
   const QString fixtureFonts = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).path();
-  ASSERT_TRUE(QFile::copy(fixtureFonts + QStringLiteral("/zeta-regular.ttf"), root.filePath(QStringLiteral("fonts/zeta.ttf"))));
+  ASSERT_TRUE(
+      QFile::copy(fixtureFonts + QStringLiteral("/zeta-regular.ttf"), root.filePath(QStringLiteral("fonts/zeta.ttf"))));
   const QString conf = root.filePath(QStringLiteral("conf/fonts.conf"));
   const QString late = root.filePath(QStringLiteral("late/local.conf"));
   QFile file(conf);
@@ -346,13 +344,13 @@ TEST(KeptStartFiles, AConfigurationFileBehindAnOptionalIncludeShowsAtTheNextButO
   const std::string kept = starts.keptFile();
   ASSERT_TRUE(isKeptFile(kept));
   const std::string written = readAll(kept);
-  struct stat before{};
+  struct stat before {};
   ASSERT_EQ(stat(kept.c_str(), &before), 0);
 
   const ProbeStarts::Run again = starts.start();
   ASSERT_TRUE(again.exited) << again.output;
   EXPECT_EQ(again.grey, first.grey);
-  struct stat after{};
+  struct stat after {};
   ASSERT_EQ(stat(kept.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "a start on kept answers that hold writes nothing";
   EXPECT_EQ(readAll(kept), written);

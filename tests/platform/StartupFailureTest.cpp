@@ -29,28 +29,36 @@ TEST(StartupFailure, NamesTheRealCause) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"no X11 display", {kXcbNoDisplay, kXcbNotLoaded, kFatal}, {},
+      {"no X11 display",
+       {kXcbNoDisplay, kXcbNotLoaded, kFatal},
+       {},
        "quillory: cannot open a display (no X11 display, DISPLAY is not set); start it from a graphical "
        "session.\n"},
-      {"X11 display unreachable", {"could not connect to display :77", kXcbNotLoaded, kFatal}, {"", ":77", ""},
+      {"X11 display unreachable",
+       {"could not connect to display :77", kXcbNotLoaded, kFatal},
+       {"", ":77", ""},
        "quillory: cannot open a display (no X11 display, DISPLAY=:77); start it from a graphical session.\n"},
-      {"no Wayland compositor", {kWaylandNoCompositor, kWaylandNotLoaded, kFatal}, {"wayland", "", ""},
+      {"no Wayland compositor",
+       {kWaylandNoCompositor, kWaylandNotLoaded, kFatal},
+       {"wayland", "", ""},
        "quillory: cannot open a display (no Wayland compositor, WAYLAND_DISPLAY is not set); start it from a "
        "graphical session.\n"},
-      {"Wayland then X11", {kWaylandNoCompositor, kWaylandNotLoaded, kXcbNoDisplay, kXcbNotLoaded, kFatal},
+      {"Wayland then X11",
+       {kWaylandNoCompositor, kWaylandNotLoaded, kXcbNoDisplay, kXcbNotLoaded, kFatal},
        {"wayland;xcb", "", "wayland-9"},
        "quillory: cannot open a display (no Wayland compositor, WAYLAND_DISPLAY=wayland-9; no X11 display, "
        "DISPLAY is not set); start it from a graphical session.\n"},
-      {"missing plugin, display fine", {"Could not find the Qt platform plugin \"nonexistent\" in \"\"", kFatal},
+      {"missing plugin, display fine",
+       {"Could not find the Qt platform plugin \"nonexistent\" in \"\"", kFatal},
        {"nonexistent", ":0", ""},
        "quillory: the Qt platform plugin \"nonexistent\" is not installed (QT_QPA_PLATFORM=nonexistent); "
        "available: minimal, offscreen, xcb, wayland.\n"},
-      {"plugin found but broken", {"Cannot load library libqxcb.so: libxcb-cursor.so.0", kXcbNotLoaded, kFatal},
+      {"plugin found but broken",
+       {"Cannot load library libqxcb.so: libxcb-cursor.so.0", kXcbNotLoaded, kFatal},
        {"", ":0", ""},
        "quillory: the Qt platform plugin \"xcb\" is installed but could not be loaded; available: minimal, "
        "offscreen, xcb, wayland.\n"},
-      {"unknown failure", {"something new"}, {},
-       "quillory: Qt could not start: something new.\n"},
+      {"unknown failure", {"something new"}, {}, "quillory: Qt could not start: something new.\n"},
   };
   InterfaceLanguage english{QLocale(QLocale::English, QLocale::UnitedStates)};
   for (const Case& c : cases) {
@@ -62,10 +70,11 @@ TEST(StartupFailure, NamesTheRealCause) {
 // The same causes in Chinese under a Chinese locale, a clause per cause.
 TEST(StartupFailure, SaysItInChineseUnderAChineseLocale) {
   InterfaceLanguage chinese{QLocale(QLocale::Chinese, QLocale::China)};
-  EXPECT_EQ(forms::StartupFailureMessage({kWaylandNoCompositor, kWaylandNotLoaded, kXcbNoDisplay, kXcbNotLoaded, kFatal},
-                                         {"wayland;xcb", "", "wayland-9"}),
-            "quillory：无法打开显示（没有 Wayland 合成器，WAYLAND_DISPLAY=wayland-9；没有 X11 显示，未设置 DISPLAY）；"
-            "请在图形会话中启动。\n");
+  EXPECT_EQ(
+      forms::StartupFailureMessage({kWaylandNoCompositor, kWaylandNotLoaded, kXcbNoDisplay, kXcbNotLoaded, kFatal},
+                                   {"wayland;xcb", "", "wayland-9"}),
+      "quillory：无法打开显示（没有 Wayland 合成器，WAYLAND_DISPLAY=wayland-9；没有 X11 显示，未设置 DISPLAY）；"
+      "请在图形会话中启动。\n");
   EXPECT_EQ(forms::StartupFailureMessage({"Could not find the Qt platform plugin \"nonexistent\" in \"\"", kFatal},
                                          {"nonexistent", ":0", ""}),
             "quillory：未安装 Qt 平台插件“nonexistent”（QT_QPA_PLATFORM=nonexistent）；可用的插件：minimal, offscreen, "

@@ -37,8 +37,18 @@ StartupSnapshot Sample() {
   s.absent = {"宋体"};
   s.uncovered = {U'\U0010FFFF', U'\x7F'};
   // Names hold any byte but NUL: ones that look like the file's own records among them.
-  s.families = {"", "Casey Font", "casey font", "A\xED\xB0\x80" "B", "two\nlines", "family 3\nabc\n",
-                "end 0\n", "<b>&amp;</b>", "\u202Eevil", "宋体", std::string(300, 'x')};
+  s.families = {"",
+                "Casey Font",
+                "casey font",
+                "A\xED\xB0\x80"
+                "B",
+                "two\nlines",
+                "family 3\nabc\n",
+                "end 0\n",
+                "<b>&amp;</b>",
+                "\u202Eevil",
+                "宋体",
+                std::string(300, 'x')};
   return s;
 }
 
@@ -77,7 +87,9 @@ TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
       {"a path without its state", header + "path 1\n/\nend 0\n\n"},
       {"a character beyond Unicode", header + "char 7\n1114112\nend 0\n\n"},
       {"a count that is no number", header + "families 2\nxy\nend 0\n\n"},
-      {"garbage", "\x7F" "ELF\x02\x01"},
+      {"garbage",
+       "\x7F"
+       "ELF\x02\x01"},
       {"rules cut short", withRules("<match>")},
       {"rules with a folder", withRules("<dir>/usr</dir>")},
       {"rules with an include", withRules("<include>/etc/fonts</include>")},
@@ -101,8 +113,8 @@ TEST(StartupSnapshotTest, RenderingRulesAreOnlyAliasesAndEdits) {
       "</test><edit name=\"family\" mode=\"append_last\"><string>sans-serif</string></edit></match>"
       "<alias><family>serif</family><prefer><family>A &amp; B</family></prefer></alias>"
       "<match target=\"pattern\"><edit name=\"hintstyle\" mode=\"assign\"><int>1</int></edit></match>"));
-  for (const char* rules : {"<selectfont><rejectfont><glob>*</glob></rejectfont></selectfont>", "<config/>",
-                            "<alias>", "<?pi x?>", "<!-- a comment -->", "x</fontconfig>"})
+  for (const char* rules : {"<selectfont><rejectfont><glob>*</glob></rejectfont></selectfont>", "<config/>", "<alias>",
+                            "<?pi x?>", "<!-- a comment -->", "x</fontconfig>"})
     EXPECT_FALSE(fonts::AreRenderingRules(rules)) << rules;
 }
 
@@ -153,7 +165,7 @@ TEST(StartupSnapshotTest, FileIsTheUsersOnlyAndReplacedWhole) {
   ASSERT_TRUE(root.isValid());
   const std::string file = root.path().toStdString() + "/no/cache/yet/quillory/fonts-1";
   ASSERT_TRUE(fonts::WriteSnapshot(file, Sample()));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(stat((root.path().toStdString() + "/no/cache/yet/quillory").c_str(), &st), 0);
@@ -204,8 +216,10 @@ TEST(StartupSnapshotTest, FileLivesInTheUsersCache) {
   EXPECT_NE(a, b);
   setenv("XDG_CACHE_HOME", "relative", 1);  // not absolute: ignored, as the base directory spec says
   EXPECT_EQ(fonts::SnapshotFile("a").rfind(std::string(std::getenv("HOME")) + "/.cache/quillory/", 0), 0u);
-  if (savedCache) setenv("XDG_CACHE_HOME", restore.c_str(), 1);
-  else unsetenv("XDG_CACHE_HOME");
+  if (savedCache)
+    setenv("XDG_CACHE_HOME", restore.c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
 }
 
 // The set's faces are kept as fontconfig writes a pattern: read back, each is the face it

@@ -8,9 +8,13 @@
 #include "support/Support.h"
 
 forms::FormDesign BareDesign(forms::Integer borderStyle) {
-  return forms::FormDesign{.name = "Bare", .clientWidth = 1500, .clientHeight = 750,
-                           .backColor = static_cast<forms::Long>(kBareBackColour), .foreColor = 0,
-                           .borderStyle = borderStyle, .controls = {}};
+  return forms::FormDesign{.name = "Bare",
+                           .clientWidth = 1500,
+                           .clientHeight = 750,
+                           .backColor = static_cast<forms::Long>(kBareBackColour),
+                           .foreColor = 0,
+                           .borderStyle = borderStyle,
+                           .controls = {}};
 }
 
 std::unique_ptr<forms::Form> BareForm(Showing showing, int width, int height, forms::Integer borderStyle) {

@@ -28,9 +28,7 @@ FakeFonts::FakeFonts(std::vector<std::string> families) {
 }
 FakeFonts::~FakeFonts() { forms::Screen::SetFontSource(nullptr); }
 
-UsingCatalog::UsingCatalog(std::shared_ptr<fonts::FontCatalog> catalog) {
-  fonts::UseCatalog(std::move(catalog));
-}
+UsingCatalog::UsingCatalog(std::shared_ptr<fonts::FontCatalog> catalog) { fonts::UseCatalog(std::move(catalog)); }
 UsingCatalog::~UsingCatalog() { fonts::UseCatalog(nullptr); }
 
 QWidget* WindowOf(forms::Form& form) { return form.impl().widget(); }

@@ -64,7 +64,10 @@ class Probe : public QObject {
         else if (areaOfViewport(watched, "Text2") && !inputs_.empty() && !waiting_)
           waiting_ = true, after([this] { reportPick(); });
         else if (areaOfViewport(watched, "Text2") && !keys_.empty() && !keysWaiting_)
-          keysWaiting_ = true, after([this] { reportKeys("preview"); keys_.clear(), keysWaiting_ = false; });
+          keysWaiting_ = true, after([this] {
+            reportKeys("preview");
+            keys_.clear(), keysWaiting_ = false;
+          });
         else if (watched->objectName() == QLatin1String("Text1") && entryPending_)
           entryPending_ = false, after([this] { reportKeys("entry"); });
         break;
@@ -84,7 +87,8 @@ class Probe : public QObject {
     const long long painted = now();
     const QPoint origin = list->viewport()->mapToGlobal(QPoint(0, 0));
     std::fprintf(stderr, "probe ready %lld\nprobe list %d %d %d %d %d %d\n", painted, origin.x(), origin.y(),
-                 list->viewport()->width(), list->viewport()->height(), list->sizeHintForRow(0), list->model()->rowCount());
+                 list->viewport()->width(), list->viewport()->height(), list->sizeHintForRow(0),
+                 list->model()->rowCount());
     std::fflush(stderr);
   }
 

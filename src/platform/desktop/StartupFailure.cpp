@@ -56,7 +56,8 @@ std::string StartupFailureMessage(const std::vector<std::string>& qtMessages, co
     if (Contains(message, "could not connect to display")) {
       noDisplay.push_back(Said(Quillory::Text("没有 X11 显示，%1"), Variable("DISPLAY", environment.display)));
       causeKnown = true;
-    } else if (Contains(message, "Failed to create wl_display") || Contains(message, "Failed to create wayland connection")) {
+    } else if (Contains(message, "Failed to create wl_display") ||
+               Contains(message, "Failed to create wayland connection")) {
       noDisplay.push_back(
           Said(Quillory::Text("没有 Wayland 合成器，%1"), Variable("WAYLAND_DISPLAY", environment.waylandDisplay)));
       causeKnown = true;

@@ -9,8 +9,8 @@ namespace forms {
 
 // The environment that chose the platform plugin and the display; empty means unset.
 struct StartupEnvironment {
-  std::string platform;  // QT_QPA_PLATFORM
-  std::string display;   // DISPLAY
+  std::string platform;        // QT_QPA_PLATFORM
+  std::string display;         // DISPLAY
   std::string waylandDisplay;  // WAYLAND_DISPLAY
 };
 

@@ -88,15 +88,13 @@ QString Translated(const std::string& text, Reader reader) {
   return InEnglish(catalogue, reader) ? Lookup(*catalogue.english, source) : source;
 }
 
-std::string TranslatedUtf8(const std::string& text, Reader reader) {
-  return Translated(text, reader).toStdString();
-}
+std::string TranslatedUtf8(const std::string& text, Reader reader) { return Translated(text, reader).toStdString(); }
 
 void InstallTranslations() {
   Catalogue& catalogue = *Current();
   if (InEnglish(catalogue, Reader::Window)) QCoreApplication::installTranslator(catalogue.english.get());
-  if (LoadQtTranslations(*catalogue.qtTexts, catalogue.plainC ? QLocale(QLocale::Chinese, QLocale::China)
-                                                              : catalogue.locale))
+  if (LoadQtTranslations(*catalogue.qtTexts,
+                         catalogue.plainC ? QLocale(QLocale::Chinese, QLocale::China) : catalogue.locale))
     QCoreApplication::installTranslator(catalogue.qtTexts.get());
 }
 

@@ -34,7 +34,10 @@ constexpr int kKeyStep = 8;
 }  // namespace
 
 WindowMenu::WindowMenu(QWidget* window, std::function<bool()> available, std::function<QPoint()> anchor)
-    : QObject(window), window_(window), menu_(new QMenu(window)), available_(std::move(available)),
+    : QObject(window),
+      window_(window),
+      menu_(new QMenu(window)),
+      available_(std::move(available)),
       anchor_(std::move(anchor)) {
   menu_->setObjectName(QStringLiteral("windowMenu"));
   for (const Entry& e : kEntries) {
@@ -118,8 +121,10 @@ bool WindowMenu::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Enter: endKeyboard(); return true;
     default: return true;  // nothing else reaches the controls while the window moves
   }
-  if (keyboard_ == Keyboard::Move) window_->move(window_->pos() + step);
-  else window_->resize(std::max(1, window_->width() + step.x()), std::max(1, window_->height() + step.y()));
+  if (keyboard_ == Keyboard::Move)
+    window_->move(window_->pos() + step);
+  else
+    window_->resize(std::max(1, window_->width() + step.x()), std::max(1, window_->height() + step.y()));
   return true;
 }
 

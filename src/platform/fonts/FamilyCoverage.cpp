@@ -41,7 +41,8 @@ FamilyCoverage& FamilyCoverage::operator=(FamilyCoverage&& other) noexcept {
   return *this;
 }
 
-std::vector<char> FamilyCoverage::Covering(const std::vector<String>& families, const std::u32string& characters) const {
+std::vector<char> FamilyCoverage::Covering(const std::vector<String>& families,
+                                           const std::u32string& characters) const {
   std::vector<char> covering(families.size(), 1);
   if (characters.empty()) return covering;
   std::vector<FcCharSet*> sets;

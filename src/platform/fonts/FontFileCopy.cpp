@@ -33,7 +33,7 @@ int uniqueNumber(int fd) {
 std::unique_ptr<FontFileCopy> FontFileCopy::Of(const char* file) {
   const int in = open(file, O_RDONLY | O_CLOEXEC);
   if (in < 0) return nullptr;
-  struct stat st{};
+  struct stat st {};
   int out = -1;
   if (fstat(in, &st) == 0 && S_ISREG(st.st_mode)) out = memfd_create("quillory-font", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   for (off_t at = 0; out >= 0 && at < st.st_size;) {
@@ -59,7 +59,7 @@ FontFileCopy::FontFileCopy(int fd, String source, ino_t inode, off_t size, struc
 FontFileCopy::~FontFileCopy() { close(fd_); }
 
 bool FontFileCopy::SourceChanged() const {
-  struct stat st{};
+  struct stat st {};
   if (stat(source_.c_str(), &st) != 0) return true;
   return st.st_ino != inode_ || st.st_size != size_ || st.st_mtim.tv_sec != modified_.tv_sec ||
          st.st_mtim.tv_nsec != modified_.tv_nsec;

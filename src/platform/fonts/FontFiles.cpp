@@ -22,7 +22,7 @@ namespace {
 String familyOf(FcPattern* face) {
   FcChar8* name = nullptr;
   return FcPatternGetString(face, FC_FAMILY, 0, &name) == FcResultMatch ? String(reinterpret_cast<char*>(name))
-                                                                          : String();
+                                                                        : String();
 }
 
 bool carries(FcPattern* face, const String& family) {
@@ -35,7 +35,7 @@ bool carries(FcPattern* face, const String& family) {
 // Said before FreeType opens the file: a FIFO or a device would block it or feed it
 // without end.
 String problemBefore(const String& path) {
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? "no such file" : std::strerror(errno);
   if (S_ISDIR(st.st_mode)) return "is a folder, not a font file";
   if (!S_ISREG(st.st_mode)) return "not a regular file";
@@ -109,7 +109,8 @@ String utf8OfName(const FT_SfntName& name) {
   if (name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
     QString text;
     for (qsizetype i = 0; i + 1 < size; i += 2)
-      text += QChar(static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8) | static_cast<unsigned char>(bytes[i + 1])));
+      text += QChar(static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8) |
+                                          static_cast<unsigned char>(bytes[i + 1])));
     return text.toStdString();
   }
   return QString::fromLatin1(bytes, size).toStdString();  // Mac Roman: its ASCII half is all fonts use here
@@ -222,7 +223,8 @@ FaceNotes NotesOf(const String& file, int index) {
   FT_Face face = nullptr;
   if (FT_New_Face(library, file.c_str(), index & 0xFFFF, &face) == 0) {
     int best[4] = {-1, -1, -1, -1};  // version, copyright, licence, licence address
-    const FT_UShort ids[4] = {TT_NAME_ID_VERSION_STRING, TT_NAME_ID_COPYRIGHT, TT_NAME_ID_LICENSE, TT_NAME_ID_LICENSE_URL};
+    const FT_UShort ids[4] = {TT_NAME_ID_VERSION_STRING, TT_NAME_ID_COPYRIGHT, TT_NAME_ID_LICENSE,
+                              TT_NAME_ID_LICENSE_URL};
     String* into[4] = {&notes.version, &notes.copyright, &notes.licence, nullptr};
     String licenceUrl;
     into[3] = &licenceUrl;

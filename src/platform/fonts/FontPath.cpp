@@ -35,7 +35,7 @@ constexpr char kDesignSong[] = "宋体";
 
 // Song/Ming-style CJK serifs, the nearest kin of the design font, best first: where
 // fontconfig's rules say nothing of the design font, the design still asks for a Song face.
-const char* const kSongSubstitutes[] = {"AR PL UMing CN", "AR PL UMing TW", "Noto Serif CJK SC",
+const char* const kSongSubstitutes[] = {"AR PL UMing CN",      "AR PL UMing TW",   "Noto Serif CJK SC",
                                         "Source Han Serif SC", "AR PL SungtiL GB", "Noto Serif CJK JP"};
 
 // What Qt's own theme names the interface font before the application sets one.
@@ -72,7 +72,7 @@ struct FontState {
   std::vector<FcPattern*> pickFaces;
   std::unordered_set<char32_t> uncovered;  // no face of the catalog has these
   int refreshSlot = -1;
-  QString refreshFile;  // the smallest file of the base faces: Qt reads it once, whole
+  QString refreshFile;                   // the smallest file of the base faces: Qt reads it once, whole
   std::vector<char32_t> listCharacters;  // of the listed names, not yet covered
   String rules;                          // the small set's
   std::vector<String> absent;            // design families that no installed face carries
@@ -81,7 +81,7 @@ struct FontState {
   // `match` and `watched` are the worker's.
   CatalogRead catalogRead = CatalogRead::Here;
   std::unique_ptr<StartKeeper> keeper = std::make_unique<StartKeeper>();
-  std::vector<String> keptList;  // handed out once
+  std::vector<String> keptList;      // handed out once
   std::vector<WatchedPath> watched;  // taken before the fonts were read
 
   FontFiles opened;  // files opened by name, installed or not
@@ -282,8 +282,7 @@ std::vector<String> chooseBase(FontState& s) {
     for (char32_t c : probe)
       if (std::none_of(own.begin(), own.end(), [&](FcPattern* face) {
             FcCharSet* charset = nullptr;
-            return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch &&
-                   FcCharSetHasChar(charset, c);
+            return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, c);
           }))
         lacking.push_back(c);
     for (FcPattern* face : s.match->Fallbacks(name, lacking))
@@ -340,8 +339,8 @@ std::vector<WatchedPath> watchedBy(FcConfig* config) {
   const char* home = std::getenv("HOME");
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   const String userConfig = configHome && configHome[0] == '/' ? String(configHome)
-                            : home                              ? String(home) + "/.config"
-                                                                : String();
+                            : home                             ? String(home) + "/.config"
+                                                               : String();
   if (!userConfig.empty()) watch(userConfig + "/fontconfig");
   if (home) {
     watch(String(home) + "/.fonts.conf");
@@ -815,8 +814,8 @@ std::vector<WatchedPath> InstalledWatch() {
 
 std::vector<WatchedPath> ReadingWatch() {
   const FontState* s = process.state;
-  const bool read = !process.reading.valid() ||
-                    process.reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  const bool read =
+      !process.reading.valid() || process.reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   return s && s->catalogRead != CatalogRead::OnWorker && read ? s->watched : std::vector<WatchedPath>();
 }
 
@@ -833,7 +832,8 @@ void AdoptInstalled(std::shared_ptr<FontCatalog> catalog) {
   if (s.qtSet) s.listCharacters = nameCharacters(*s.installed);
   std::erase_if(s.installing, [&](const FontState::Installing& i) {
     const auto faces = s.installed->FacesOf(i.family);
-    const bool held = std::any_of(faces.begin(), faces.end(), [&](FcPattern* face) { return fileOf(face).toStdString() == i.copy; });
+    const bool held =
+        std::any_of(faces.begin(), faces.end(), [&](FcPattern* face) { return fileOf(face).toStdString() == i.copy; });
     if (held) s.opened.Forget(i.opened);
     return held;
   });

@@ -53,8 +53,7 @@ void FontWatch::watch() {
   for (const WatchedPath& w : watched_) {
     QString path = QString::fromStdString(w.path);
     if (path.startsWith(QLatin1String("/proc/"))) continue;
-    while (!path.isEmpty() && path != QLatin1String("/") && !QFileInfo::exists(path))
-      path = QFileInfo(path).path();
+    while (!path.isEmpty() && path != QLatin1String("/") && !QFileInfo::exists(path)) path = QFileInfo(path).path();
     if (!path.isEmpty() && path != QLatin1String("/") && !paths.contains(path)) paths.append(path);
   }
   if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
@@ -78,7 +77,8 @@ void FontWatch::settled() {
     if (forced || InstalledWatch() != before) catalog = LoadInstalledCatalog(watched);
     if (catalog) catalog->Families();  // sorted here, not on the interface thread
     QMetaObject::invokeMethod(
-        this, [this, catalog, watched = std::move(watched)]() mutable { adopt(std::move(catalog), std::move(watched)); },
+        this,
+        [this, catalog, watched = std::move(watched)]() mutable { adopt(std::move(catalog), std::move(watched)); },
         Qt::QueuedConnection);
   });
 }

@@ -38,7 +38,7 @@ std::string identity(FcPattern* face) {
 // short in place while shown, still ends the process. Copying them needs the kept start
 // to keep each face's own file, not the copy's.
 bool mayBeWrittenOver(const char* file) {
-  struct stat st{};
+  struct stat st {};
   if (stat(file, &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return true;
   const std::string_view path = file;
   return !path.starts_with("/usr/") || path.starts_with("/usr/local/");
@@ -123,11 +123,13 @@ bool QtFontSet::pick(std::vector<FcPattern*> faces, const String& family, Naming
       const String real = ListedFamily(face);
       FcChar8* style = nullptr;
       String firstStyle;
-      if (FcPatternGetString(face, FC_STYLE, 0, &style) == FcResultMatch) firstStyle = reinterpret_cast<const char*>(style);
+      if (FcPatternGetString(face, FC_STYLE, 0, &style) == FcResultMatch)
+        firstStyle = reinterpret_cast<const char*>(style);
       for (const char* object : {FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG}) FcPatternDel(given, object);
       FcPatternAddString(given, FC_FAMILY, reinterpret_cast<const FcChar8*>(pickedFamily_.c_str()));
       if (!real.empty()) FcPatternAddString(given, FC_FAMILY, reinterpret_cast<const FcChar8*>(real.c_str()));
-      if (!firstStyle.empty()) FcPatternAddString(given, FC_STYLE, reinterpret_cast<const FcChar8*>(firstStyle.c_str()));
+      if (!firstStyle.empty())
+        FcPatternAddString(given, FC_STYLE, reinterpret_cast<const FcChar8*>(firstStyle.c_str()));
     }
     if (copied) {
       auto copy = std::find_if(copies.begin(), copies.end(), [&](const auto& c) { return c->Source() == source; });

@@ -72,13 +72,13 @@ class QtFontSet {
   FcConfig* config_;
   FcCharSet* coverage_;
   std::bitset<128> ascii_;
-  std::vector<FcPattern*> kept_;             // as Qt is given them (a reference each)
+  std::vector<FcPattern*> kept_;  // as Qt is given them (a reference each)
   // File and index of each kept face: a face joins once, whether it comes from the
   // catalog or from a kept start-up.
   std::unordered_set<std::string> keptFiles_;
   std::vector<FcPattern*> pickedFrom_;  // the catalog's faces of the pick
   Naming pickedNaming_ = Naming::Private;
-  std::vector<FcPattern*> picked_;      // their copies as Qt is given them (owned)
+  std::vector<FcPattern*> picked_;  // their copies as Qt is given them (owned)
   std::vector<std::unique_ptr<FontFileCopy>> copies_;
   String pickedFamily_;
   unsigned picks_ = 0;

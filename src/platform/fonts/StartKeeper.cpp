@@ -78,12 +78,12 @@ bool StartKeeper::Settle() {
 
 void StartKeeper::Keep(StartupSnapshot answers, std::shared_ptr<const FontCatalog> catalog) {
   Wait();
-  writing_ = std::async(std::launch::async, [answers = std::move(answers), catalog = std::move(catalog),
-                                             file = file_]() mutable {
-    if (catalog) answers.families = catalog->Families();
-    WriteSnapshot(file, answers);
-    TidyKeptFiles(file);
-  });
+  writing_ = std::async(std::launch::async,
+                        [answers = std::move(answers), catalog = std::move(catalog), file = file_]() mutable {
+                          if (catalog) answers.families = catalog->Families();
+                          WriteSnapshot(file, answers);
+                          TidyKeptFiles(file);
+                        });
 }
 
 void StartKeeper::Wait() {
@@ -95,7 +95,7 @@ void TidyKeptFiles(const std::string& file) {
   if (slash == std::string::npos) return;
   const std::string folder = file.substr(0, slash);
   const std::string_view own = std::string_view(file).substr(slash + 1);
-  struct stat folderState{};
+  struct stat folderState {};
   // Only a folder of the user's own: another's, in a shared cache folder, is theirs to tidy.
   if (lstat(folder.c_str(), &folderState) != 0 || !S_ISDIR(folderState.st_mode) || folderState.st_uid != geteuid())
     return;
@@ -119,7 +119,7 @@ void TidyKeptFiles(const std::string& file) {
         unlink(path.c_str());
       continue;
     }
-    struct stat st{};
+    struct stat st {};
     if (!rest.empty() || name == own || lstat(path.c_str(), &st) != 0) continue;
     others.emplace_back(st.st_mtim, path);
   }

@@ -67,7 +67,7 @@ bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0700) == 0
 // Whether `path` is a folder of the user's own, not a link to one: a cache folder others
 // may write to (a shared one, world-writable) could hold a `quillory` of theirs.
 bool ownFolder(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
 }
 
@@ -114,8 +114,7 @@ bool AreRenderingRules(std::string_view rules) {
       case QXmlStreamReader::StartDocument:
       case QXmlStreamReader::EndDocument:
       case QXmlStreamReader::EndElement:
-      case QXmlStreamReader::Characters:
-        break;
+      case QXmlStreamReader::Characters: break;
       case QXmlStreamReader::StartElement:
         if (!renderingElement(reader.name())) return false;
         break;
@@ -177,7 +176,7 @@ std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::s
 }
 
 std::string PathState(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) != 0) return "missing";
   return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_mode) + " " +
          std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
@@ -194,7 +193,7 @@ void WatchTree(const std::string& root, std::vector<WatchedPath>& out) {
     std::string path = std::move(pending.back());
     pending.pop_back();
     out.push_back({path, PathState(path)});
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !seen.insert({st.st_dev, st.st_ino}).second) continue;
     DIR* dir = opendir(path.c_str());
     if (!dir) continue;
@@ -202,7 +201,7 @@ void WatchTree(const std::string& root, std::vector<WatchedPath>& out) {
       if (entry->d_name[0] == '.') continue;
       if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
       std::string child = path + "/" + entry->d_name;
-      struct stat cst{};
+      struct stat cst {};
       if (stat(child.c_str(), &cst) == 0 && S_ISDIR(cst.st_mode)) pending.push_back(std::move(child));
     }
     closedir(dir);
@@ -247,7 +246,7 @@ std::optional<StartupSnapshot> ReadSnapshot(const std::string& file, std::string
   // Not blocking: a FIFO put in the file's place would otherwise hold the start for good.
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
-  struct stat st{};
+  struct stat st {};
   std::string text;
   // Read, not mapped: a mapped file cut short by someone else would end the process.
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_size <= kLargestSnapshot) {

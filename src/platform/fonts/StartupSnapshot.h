@@ -23,9 +23,9 @@ struct WatchedPath {
 };
 
 struct StartupSnapshot {
-  std::string key;                    // what else the answers depend on (see StartupKey)
-  std::vector<WatchedPath> watched;   // taken before the fonts were read
-  std::string rules;                  // the small configuration's rules
+  std::string key;                   // what else the answers depend on (see StartupKey)
+  std::vector<WatchedPath> watched;  // taken before the fonts were read
+  std::string rules;                 // the small configuration's rules
   std::string songFamily;
   std::string refreshFile;
   std::vector<std::string> faces;     // the small set's faces, as fontconfig writes a pattern

@@ -28,9 +28,21 @@ Single Control::Left() const { return impl_->left; }
 Single Control::Top() const { return impl_->top; }
 Single Control::Width() const { return impl_->width; }
 Single Control::Height() const { return impl_->height; }
-void Control::SetLeft(Single v) { impl_->left = v; impl_->place(); }
-void Control::SetTop(Single v) { impl_->top = v; impl_->place(); }
-void Control::SetWidth(Single v) { impl_->width = v; impl_->place(); }
-void Control::SetHeight(Single v) { impl_->height = v; impl_->place(); }
+void Control::SetLeft(Single v) {
+  impl_->left = v;
+  impl_->place();
+}
+void Control::SetTop(Single v) {
+  impl_->top = v;
+  impl_->place();
+}
+void Control::SetWidth(Single v) {
+  impl_->width = v;
+  impl_->place();
+}
+void Control::SetHeight(Single v) {
+  impl_->height = v;
+  impl_->place();
+}
 
 }  // namespace forms

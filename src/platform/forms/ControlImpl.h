@@ -14,11 +14,11 @@ class FormImpl;
 struct ControlImpl {
   FormImpl* form = nullptr;
   ControlDesign design;
-  QPointer<QWidget> widget;  // the child that stands for the control
+  QPointer<QWidget> widget;                         // the child that stands for the control
   Single left = 0, top = 0, width = 0, height = 0;  // twips, as last set
-  String fontName;  // text boxes: the name the font was last chosen by
-  String caption;   // labels: the caption as set; the widget shows its translation
-  std::vector<QPointer<QWidget>> describes;  // labels: the widgets their caption describes
+  String fontName;                                  // text boxes: the name the font was last chosen by
+  String caption;                                   // labels: the caption as set; the widget shows its translation
+  std::vector<QPointer<QWidget>> describes;         // labels: the widgets their caption describes
 
   // Moves the widget to the pixels nearest its twip geometry.
   void place();

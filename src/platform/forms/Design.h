@@ -16,7 +16,7 @@ enum class ScrollBars { None, Horizontal, Vertical, Both };
 enum class BackStyle { Transparent, Opaque };
 
 struct FontDesign {
-  String name{};  // empty: the run time's default font
+  String name{};    // empty: the run time's default font
   Single size = 0;  // points
   Integer charset = 0;
   Integer weight = 400;
@@ -35,7 +35,7 @@ struct ControlDesign {
   Single left, top, width, height;  // twips, client coordinates
   Integer tabIndex;
   Long backColor = -1;  // 0x00BBGGRR; -1: the run time's default
-  String text{};  // String of a text box, Caption of a label
+  String text{};        // String of a text box, Caption of a label
   bool multiLine = false;
   ScrollBars scrollBars = ScrollBars::None;
   bool locked = false;

@@ -64,8 +64,10 @@ QString FontRows::NotesOf(const QString& family) {
     if (!style.isEmpty() && !styles.contains(style)) styles << style;
   }
   constexpr qsizetype kFilesShown = 4;
-  for (qsizetype i = 0; i < files.size() && i < kFilesShown; ++i) lines << QCoreApplication::translate("Quillory", "文件：") + files[i];
-  if (files.size() > kFilesShown) lines << QCoreApplication::translate("Quillory", "另有 %1 个文件").arg(files.size() - kFilesShown);
+  for (qsizetype i = 0; i < files.size() && i < kFilesShown; ++i)
+    lines << QCoreApplication::translate("Quillory", "文件：") + files[i];
+  if (files.size() > kFilesShown)
+    lines << QCoreApplication::translate("Quillory", "另有 %1 个文件").arg(files.size() - kFilesShown);
   if (!styles.isEmpty()) lines << QCoreApplication::translate("Quillory", "样式：") + styles.join(QStringLiteral("、"));
   // The notes of the regular face, where the family has one: the others mostly repeat them.
   const fonts::FamilyFace* described = &faces.front();
@@ -123,8 +125,9 @@ void FontRows::install(const QString& family) {
   String problem;
   const std::vector<String> copies = fonts::InstallFamily(family.toStdString(), problem);
   if (copies.empty()) {
-    ReportFontProblem(family.toStdString(), "cannot be installed: " + problem,
-                      QCoreApplication::translate("Quillory", "无法安装字体“%1”：%2").arg(family, QString::fromStdString(problem)));
+    ReportFontProblem(
+        family.toStdString(), "cannot be installed: " + problem,
+        QCoreApplication::translate("Quillory", "无法安装字体“%1”：%2").arg(family, QString::fromStdString(problem)));
     return;
   }
   ReadInstalledFontsAgain();

@@ -41,17 +41,10 @@ win32::LRESULT FormWindowProc(win32::HWND window, win32::UINT message, win32::WP
   auto* form = static_cast<FormImpl*>(win32::WindowOf(window));
   if (!form) return 0;
   switch (message) {
-    case win32::WM_SIZE:
-      form->raiseResize();
-      return 0;
-    case win32::WM_NCPAINT:
-      form->paintNonClient();
-      return 0;
-    case win32::WM_PAINT:
-      form->paintClient();
-      return 0;
-    default:
-      return 0;
+    case win32::WM_SIZE: form->raiseResize(); return 0;
+    case win32::WM_NCPAINT: form->paintNonClient(); return 0;
+    case win32::WM_PAINT: form->paintClient(); return 0;
+    default: return 0;
   }
 }
 
@@ -78,8 +71,10 @@ FormImpl::FormImpl(Form& owner, FormDesign design)
   w->setAttribute(Qt::WA_OpaquePaintEvent);
   client_ = new QWidget(w);
   client_->setObjectName(QStringLiteral("client"));
-  minimizeButton_ = captionButton(w, QStyle::SP_TitleBarMinButton, "minimizeButton", Translated(Quillory::Text("最小化")));
-  maximizeButton_ = captionButton(w, QStyle::SP_TitleBarMaxButton, "maximizeButton", Translated(Quillory::Text("最大化")));
+  minimizeButton_ =
+      captionButton(w, QStyle::SP_TitleBarMinButton, "minimizeButton", Translated(Quillory::Text("最小化")));
+  maximizeButton_ =
+      captionButton(w, QStyle::SP_TitleBarMaxButton, "maximizeButton", Translated(Quillory::Text("最大化")));
   closeButton_ = captionButton(w, QStyle::SP_TitleBarCloseButton, "closeButton", Translated(Quillory::Text("关闭")));
   QObject::connect(minimizeButton_, &QToolButton::clicked, w, &QWidget::showMinimized);
   QObject::connect(maximizeButton_, &QToolButton::clicked, w,
@@ -106,8 +101,10 @@ FormImpl::FormImpl(Form& owner, FormDesign design)
   for (Control* c : byTab) {
     QWidget* next = c->impl().widget;
     if (!next || next->focusPolicy() == Qt::NoFocus) continue;
-    if (previous) QWidget::setTabOrder(previous, next);
-    else firstInTabOrder_ = next;
+    if (previous)
+      QWidget::setTabOrder(previous, next);
+    else
+      firstInTabOrder_ = next;
     previous = next;
   }
 
@@ -149,8 +146,8 @@ void FormImpl::layoutNonClient() {
     button->setIconSize(QSize(size - 4, size - 4));
   }
   const bool maximized = widget_->isMaximized();
-  maximizeButton_->setIcon(widget_->style()->standardIcon(maximized ? QStyle::SP_TitleBarNormalButton
-                                                                   : QStyle::SP_TitleBarMaxButton));
+  maximizeButton_->setIcon(
+      widget_->style()->standardIcon(maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
   const QString name = Translated(maximized ? Quillory::Text("还原") : Quillory::Text("最大化"));
   maximizeButton_->setAccessibleName(name);
   maximizeButton_->setToolTip(name);
@@ -339,9 +336,7 @@ forms::WindowState Form::WindowState() const {
   return WindowState::Normal;
 }
 
-void Form::Show() {
-  impl_->show(Load);
-}
+void Form::Show() { impl_->show(Load); }
 
 Control& Form::control(const String& name) {
   if (Control* found = impl_->control(name)) return *found;

@@ -64,7 +64,7 @@ class FormImpl : public win32::Window {
   int borderPx() const;
   int topPx() const;
   QRect clientRect() const;  // in window pixels
-  QRect iconRect() const;  // the caption bar's icon, in window pixels
+  QRect iconRect() const;    // the caption bar's icon, in window pixels
 
   // Called for every size Qt reports; sends WM_SIZE unless that size was sent already.
   void sizeChanged(SizeDispatch when);
@@ -97,7 +97,7 @@ class FormImpl : public win32::Window {
   FormDesign design_;
   // Declared before the controls, which delete their widgets first.
   std::unique_ptr<FormWidget> widget_;
-  QWidget* client_ = nullptr;  // the client area, parent of the controls; owned by widget_
+  QWidget* client_ = nullptr;              // the client area, parent of the controls; owned by widget_
   QToolButton* minimizeButton_ = nullptr;  // the caption buttons, owned by widget_
   QToolButton* maximizeButton_ = nullptr;
   QToolButton* closeButton_ = nullptr;

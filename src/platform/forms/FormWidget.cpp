@@ -43,7 +43,8 @@ void FormWidget::dropEvent(QDropEvent* event) {
   if (files.empty()) return;
   event->acceptProposedAction();
   // Opened once the drop has ended: the source waits for the drop's answer.
-  QMetaObject::invokeMethod(this, [this, files] { OpenFontFiles(form_.owner(), files); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, files] { OpenFontFiles(form_.owner(), files); }, Qt::QueuedConnection);
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) { form_.paint(event->rect()); }
@@ -116,9 +117,7 @@ void FormWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPoint global = event->globalPosition().toPoint();
   const QPoint delta = global - pressGlobal_;
   switch (drag_) {
-    case Drag::None:
-      setCursor(cursorFor(edgesAt(event->position().toPoint())));
-      return;
+    case Drag::None: setCursor(cursorFor(edgesAt(event->position().toPoint()))); return;
     case Drag::PendingMove:
       if (delta.manhattanLength() < QApplication::startDragDistance() || isMaximized()) return;
       if (windowHandle() && windowHandle()->startSystemMove()) {
@@ -127,9 +126,7 @@ void FormWidget::mouseMoveEvent(QMouseEvent* event) {
       }
       drag_ = Drag::Move;
       [[fallthrough]];
-    case Drag::Move:
-      move(pressGeometry_.topLeft() + delta);
-      return;
+    case Drag::Move: move(pressGeometry_.topLeft() + delta); return;
     case Drag::Resize: {
       QRect g = pressGeometry_;
       if (dragEdges_ & Qt::LeftEdge) g.setLeft(std::min(g.left() + delta.x(), g.right()));

@@ -19,14 +19,17 @@ Variant PropertyBag::ReadProperty(const String& name, const Variant& defaultValu
 }
 
 void PropertyBag::WriteProperty(const String& name, const Variant& value, const Variant& defaultValue) {
-  auto it = std::find_if(contents_.begin(), contents_.end(), [&](const auto& entry) { return sameKey(entry.first, name); });
+  auto it =
+      std::find_if(contents_.begin(), contents_.end(), [&](const auto& entry) { return sameKey(entry.first, name); });
   if (value == defaultValue || !std::holds_alternative<Long>(value)) {
     if (it != contents_.end()) contents_.erase(it);
     return;
   }
   const Long stored = std::get<Long>(value);
-  if (it != contents_.end()) it->second = stored;
-  else contents_.emplace_back(name, stored);
+  if (it != contents_.end())
+    it->second = stored;
+  else
+    contents_.emplace_back(name, stored);
 }
 
 }  // namespace forms

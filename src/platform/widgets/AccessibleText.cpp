@@ -145,7 +145,9 @@ QString AccessibleText::segment(int offset, QAccessible::TextBoundaryType type, 
   QTextBoundaryFinder finder(unit, all.constData() + low, high - low);
   // As Qt's own interfaces: only boundaries that start or end an item count, so a word's
   // punctuation and the blank after it read as one piece.
-  auto counts = [&] { return finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem); };
+  auto counts = [&] {
+    return finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem);
+  };
   auto back = [&] {
     while (finder.toPreviousBoundary() > 0 && !counts()) {
     }

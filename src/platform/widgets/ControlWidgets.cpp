@@ -40,7 +40,8 @@ void PassCommit(const KeyFilter& filter, QInputMethodEvent& event) {
   // KeyPress is raised per UTF-16 unit, as Windows sends a pair; a pair stays whole or
   // goes whole, so that no lone half is left in the text.
   for (qsizetype i = 0; i < commit.size();) {
-    const qsizetype units = commit.at(i).isHighSurrogate() && i + 1 < commit.size() && commit.at(i + 1).isLowSurrogate() ? 2 : 1;
+    const qsizetype units =
+        commit.at(i).isHighSurrogate() && i + 1 < commit.size() && commit.at(i + 1).isLowSurrogate() ? 2 : 1;
     bool keep = true;
     for (qsizetype u = i; u < i + units; ++u) {
       KeyCode k = static_cast<KeyCode>(commit.at(u).unicode());
@@ -85,7 +86,9 @@ void ListWidget::clear() {
   model_->Clear();
   silent_ = false;
   // A refill reaches the view once the program's handler has appended everything.
-  if (isVisible()) QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+  if (isVisible())
+    QMetaObject::invokeMethod(
+        this, [this] { flush(); }, Qt::QueuedConnection);
 }
 
 void ListWidget::restoreCurrent(const std::string& entry) {
@@ -116,7 +119,8 @@ void ListWidget::pick(int row) {
 void ListWidget::filter(const std::vector<char>* keep) {
   flush();
   // A pick the filter hides is picked again once a filter shows it.
-  const std::optional<std::string> current = currentIndex().isValid() ? std::optional(item(currentRow())) : hiddenCurrent_;
+  const std::optional<std::string> current =
+      currentIndex().isValid() ? std::optional(item(currentRow())) : hiddenCurrent_;
   silent_ = true;
   model_->Filter(keep);
   silent_ = false;
@@ -155,7 +159,8 @@ void ListWidget::flush() {
   }
   if (!refilling_) return;
   refilling_ = false;
-  if (const std::optional<std::string> current = std::exchange(currentBeforeClear_, std::nullopt)) restoreCurrent(*current);
+  if (const std::optional<std::string> current = std::exchange(currentBeforeClear_, std::nullopt))
+    restoreCurrent(*current);
   emit refilled();
 }
 

@@ -174,7 +174,8 @@ QRect LineEntry::contentsRect() const {
 }
 
 const QTextLayout& LineEntry::layoutAround(int from, int to) const {
-  if (windowStart_ >= 0 && windowStart_ <= std::max(0, from - kContext) && windowEnd_ >= std::min(length(), to + kContext))
+  if (windowStart_ >= 0 && windowStart_ <= std::max(0, from - kContext) &&
+      windowEnd_ >= std::min(length(), to + kContext))
     return layout_;
   windowStart_ = safeEdge(text_, std::max(0, from - kContext));
   windowEnd_ = safeEdge(text_, std::min(length(), to + kContext));
@@ -254,8 +255,10 @@ int LineEntry::viewStartEndingAt(int position, int width) const {
 // the caret's x, puts it.
 void LineEntry::ensureCursorVisible() {
   const int width = std::max(1, contentsRect().width());
-  if (cursor_ < viewStart_) viewStart_ = cursor_;
-  else if (!fits(viewStart_, cursor_, width)) viewStart_ = viewStartEndingAt(cursor_, width);
+  if (cursor_ < viewStart_)
+    viewStart_ = cursor_;
+  else if (!fits(viewStart_, cursor_, width))
+    viewStart_ = viewStartEndingAt(cursor_, width);
   // No room left blank at the far edge while text is hidden at the start, as after
   // deleting at the end.
   if (viewStart_ > 0 && fits(viewStart_, length(), width)) viewStart_ = viewStartEndingAt(length(), width);
@@ -524,11 +527,16 @@ void LineEntry::keyPressEvent(QKeyEvent* event) {
   if (event == QKeySequence::SelectAll) {
     selectAll();
     copy(QClipboard::Selection);
-  } else if (event == QKeySequence::Copy) copy();
-  else if (event == QKeySequence::Cut && editable) copy(), removeSelection();
-  else if (event == QKeySequence::Paste && editable) paste();
-  else if (event == QKeySequence::Undo && editable) undo();
-  else if (event == QKeySequence::Redo && editable) redo();
+  } else if (event == QKeySequence::Copy)
+    copy();
+  else if (event == QKeySequence::Cut && editable)
+    copy(), removeSelection();
+  else if (event == QKeySequence::Paste && editable)
+    paste();
+  else if (event == QKeySequence::Undo && editable)
+    undo();
+  else if (event == QKeySequence::Redo && editable)
+    redo();
   else if (event == QKeySequence::DeleteEndOfWord && editable) {
     // As QLineEdit: select to the word's end, then delete the selection.
     if (!hasSelectedText()) moveCursor(step(cursor_, Step::Word, 1), Mark::Select);
@@ -536,14 +544,16 @@ void LineEntry::keyPressEvent(QKeyEvent* event) {
   } else if (event == QKeySequence::DeleteStartOfWord && editable) {
     if (!hasSelectedText()) moveCursor(step(cursor_, Step::Word, -1), Mark::Select);
     removeSelection();
-  } else if (event == QKeySequence::Delete && editable) deleteTo(Kind::Delete, step(cursor_, Step::Character, 1));
+  } else if (event == QKeySequence::Delete && editable)
+    deleteTo(Kind::Delete, step(cursor_, Step::Character, 1));
   else if (event->key() == Qt::Key_Backspace && editable) {
     // One code point back, as QLineEdit: a combining mark goes on its own.
     const bool pair = cursor_ >= 2 && text_.at(cursor_ - 1).isLowSurrogate() && text_.at(cursor_ - 2).isHighSurrogate();
     deleteTo(Kind::Backspace, std::max(0, cursor_ - (pair ? 2 : 1)));
   } else if (editable && typesText(*event))
     insert(event->text());
-  else return event->ignore();
+  else
+    return event->ignore();
   event->accept();
 }
 
@@ -590,7 +600,8 @@ void LineEntry::mousePressEvent(QMouseEvent* event) {
   mayDrag_ = false;
   if (event->button() == Qt::RightButton) return QWidget::mousePressEvent(event);
   // A third click soon after a double click, where it was: the whole line.
-  if (event->button() == Qt::LeftButton && event->timestamp() - doubleClickAt_ < static_cast<quint64>(QApplication::doubleClickInterval()) &&
+  if (event->button() == Qt::LeftButton &&
+      event->timestamp() - doubleClickAt_ < static_cast<quint64>(QApplication::doubleClickInterval()) &&
       (at - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
     selectAll();
     copy(QClipboard::Selection);
@@ -631,8 +642,7 @@ void LineEntry::mouseReleaseEvent(QMouseEvent* event) {
     if (mayDrag_) moveCursor(positionAt(at), Mark::Move);
     mayDrag_ = false;
     copy(QClipboard::Selection);
-  } else if (event->button() == Qt::MiddleButton && !readOnly_ &&
-             QGuiApplication::clipboard()->supportsSelection()) {
+  } else if (event->button() == Qt::MiddleButton && !readOnly_ && QGuiApplication::clipboard()->supportsSelection()) {
     moveCursor(positionAt(at), Mark::Move);
     paste(QClipboard::Selection);
   }

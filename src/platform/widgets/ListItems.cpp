@@ -46,7 +46,8 @@ void ListItems::Publish() {
   const std::size_t rows = filtered_ ? shown_.size() : published_;
   beginInsertRows(QModelIndex(), static_cast<int>(rows), static_cast<int>(rows + items_.Size() - published_ - 1));
   if (filtered_)
-    for (std::size_t entry = published_; entry < items_.Size(); ++entry) shown_.push_back(static_cast<std::uint32_t>(entry));
+    for (std::size_t entry = published_; entry < items_.Size(); ++entry)
+      shown_.push_back(static_cast<std::uint32_t>(entry));
   published_ = items_.Size();
   endInsertRows();
 }

@@ -35,7 +35,9 @@ class ListItems : public QAbstractListModel {
   std::string Item(std::size_t row) const;
   // Every entry published, filter or not.
   std::size_t EntryCount() const { return published_; }
-  std::string Entry(std::size_t entry) const { return entry < published_ ? std::string(items_.At(entry)) : std::string(); }
+  std::string Entry(std::size_t entry) const {
+    return entry < published_ ? std::string(items_.At(entry)) : std::string();
+  }
 
   // Shows only the published entries whose `keep` is set (one per entry); nullptr
   // shows them all again. Entries published later are shown.

@@ -256,13 +256,16 @@ void MultiLineEdit::edited(int position, int removed, int added) {
   const QTextBlock last = document()->findBlock(position + added);
   const auto number = static_cast<std::size_t>(first.blockNumber());
   const int before = number < states_.size() ? states_[number] : -1;
-  std::vector<int> states(states_.begin(), states_.begin() + static_cast<std::ptrdiff_t>(std::min(number, states_.size())));
+  std::vector<int> states(states_.begin(),
+                          states_.begin() + static_cast<std::ptrdiff_t>(std::min(number, states_.size())));
   states.reserve(static_cast<std::size_t>(document()->blockCount()));
   const int made = last.blockNumber() - first.blockNumber();
   int n = 0;
   for (QTextBlock block = first; block.isValid(); block = block.next(), ++n) {
-    if (n == 0) block.setUserState(stateOf(breakOf(before), 0));
-    else if (n <= made) block.setUserState(-1);
+    if (n == 0)
+      block.setUserState(stateOf(breakOf(before), 0));
+    else if (n <= made)
+      block.setUserState(-1);
     states.push_back(block.userState());
   }
   states_ = std::move(states);

@@ -7,7 +7,8 @@ namespace forms {
 
 void PackedTexts::Append(std::string_view text) {
   // A block that holds one long text is full.
-  if (blocks_.empty() || blocks_.back().capacity > kBlockSize || blocks_.back().capacity - blocks_.back().used < text.size()) {
+  if (blocks_.empty() || blocks_.back().capacity > kBlockSize ||
+      blocks_.back().capacity - blocks_.back().used < text.size()) {
     const std::size_t capacity = std::max(kBlockSize, text.size());
     // Left uninitialised: a page is touched when a text is written to it, not before.
     blocks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), capacity, 0, ends_.size()});

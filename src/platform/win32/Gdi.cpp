@@ -64,7 +64,7 @@ void fillOnLayer(Window& window, QImage& layer, std::int64_t left, std::int64_t 
     layer.setDevicePixelRatio(ratio);
   }
   window.FrameLayerChanged(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                               static_cast<int>(bottom - top)));
+                                 static_cast<int>(bottom - top)));
 }
 
 int frameRect(HDC context, const RECT* rect, HBRUSH brush) {
