@@ -74,6 +74,15 @@ def expect_frame(frame):
         raise Failure(f"the top level is a {frame.getRoleName()}, not a frame")
 
 
+def expect_pressable(nodes, names):
+    """Each named push button offers the Press action a screen reader invokes."""
+    for name in names:
+        action = named_in(nodes, name, pyatspi.ROLE_PUSH_BUTTON).queryAction()
+        actions = [action.getName(i) for i in range(action.nActions)]
+        if "Press" not in actions:
+            raise Failure(f"{name} offers {actions}, no Press")
+
+
 def labels_of(node):
     """The names of what labels `node`, as a screen reader follows the relation."""
     return [target.name for relation in node.getRelationSet()
@@ -113,12 +122,7 @@ def check_in(session, locale, texts):
                 raise Failure(f"the list is described as {font_list.description!r}")
 
         def check_buttons():
-            for name in texts["buttons"]:
-                button = named(name, pyatspi.ROLE_PUSH_BUTTON)
-                action = button.queryAction()
-                actions = [action.getName(i) for i in range(action.nActions)]
-                if "Press" not in actions:
-                    raise Failure(f"{name} offers {actions}, no Press")
+            expect_pressable(nodes, texts["buttons"])
 
         for name, body in (("the top level is a frame named by the caption", check_frame),
                            ("the entry is named and labelled by its prompt", check_entry),
@@ -266,12 +270,7 @@ def main():
                     raise Failure(f"the list is described as {font_list.description!r}")
 
             def check_buttons():
-                for name in ("最小化", "最大化", "关闭"):
-                    button = named(name, pyatspi.ROLE_PUSH_BUTTON)
-                    action = button.queryAction()
-                    actions = [action.getName(i) for i in range(action.nActions)]
-                    if "Press" not in actions:
-                        raise Failure(f"{name} offers {actions}, no Press")
+                expect_pressable(nodes, ("最小化", "最大化", "关闭"))
 
             for name, body in (("the top level is a frame named by the caption", check_frame),
                                ("the entry is named and labelled by its prompt", check_entry),
