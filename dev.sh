@@ -14,7 +14,7 @@ packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-
           qt6-wayland qt6-l10n-tools)
 test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools
                weston desktop-file-utils appstream groff-base dpkg-dev python3-pyatspi at-spi2-core
-               dbus-daemon xclip fonts-noto-cjk fonts-wqy-zenhei lintian)
+               dbus-daemon xclip fonts-noto-cjk fonts-wqy-zenhei lintian libbenchmark-dev)
 bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool xclip)
 fuzz_packages=(clang-14 libclang-rt-14-dev python3)
 
@@ -54,7 +54,9 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${packages[@]}" "${test_packages[@]}"
-    build
+    # The benchmark's programs are built too, so a change that breaks them fails here
+    # rather than on the day someone measures.
+    build -DQUILLORY_BENCH=ON
     cd build && ctest --output-on-failure -j"$(nproc)"
     ;;
   sanitize)

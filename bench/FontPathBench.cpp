@@ -67,7 +67,7 @@ BENCHMARK(ReadKeptStart)->Unit(benchmark::kMillisecond);
 void PickAndLayOut(benchmark::State& state) {
   const std::vector<fonts::String> families = fonts::InstalledFamilies();
   const QString sample = QString::fromUtf8(kSampleText);
-  forms::fonts::Cover(sample);  // as the window does when it sets the preview's text
+  fonts::Cover(sample);  // as the window does when it sets the preview's text
   QFont font;
   font.setPointSizeF(26.25);
   std::size_t next = 0;

@@ -124,9 +124,96 @@ String keyOf(FcPattern* pattern) {
   return key;
 }
 
+
+// Whether the request asks for something fontconfig weighs before the family that only
+// the whole order can answer: a file, format, foundry, character set or PostScript name
+// (FcCompare's priorities; the PostScript name comes between the strong family and the
+// language).
+bool weighsNamesFirst(FcPattern* request) {
+  for (const char* object : {FC_FILE, FC_FONTFORMAT, FC_FOUNDRY, FC_CHARSET, FC_POSTSCRIPT_NAME}) {
+    FcValue value;
+    if (FcPatternGet(request, object, 0, &value) == FcResultMatch) return true;
+  }
+  return false;
+}
+
+// Whether the face scores the least fontconfig gives on the yes-or-no properties weighed
+// before the family (variable, scalable, colour): it has none of them, or it has the
+// request's first value (FcDefaultSubstitute asks for "variable" false).
+bool bestBeforeFamily(FcPattern* face, FcPattern* request) {
+  for (const char* object : {FC_VARIABLE, FC_SCALABLE, FC_COLOR}) {
+    FcValue wanted, has;
+    if (FcPatternGet(request, object, 0, &wanted) != FcResultMatch) continue;
+    if (FcPatternGet(face, object, 0, &has) != FcResultMatch) continue;
+    bool same = false;
+    for (int k = 0; !same && FcPatternGet(face, object, k, &has) == FcResultMatch; ++k)
+      same = wanted.type == FcTypeBool && has.type == FcTypeBool && wanted.u.b == has.u.b;
+    if (!same) return false;
+  }
+  return true;
+}
+
+// Whether fontconfig's family comparison takes the two names as one. It compares the
+// first bytes in ASCII case first (where neither is a space), then the names with spaces
+// and case ignored; a name it may take as another only without that first step counts
+// as different, which leaves the answer to the whole order.
+bool sameFamily(const FcChar8* a, const FcChar8* b) {
+  auto lower = [](FcChar8 c) { return c >= 'A' && c <= 'Z' ? static_cast<FcChar8>(c - 'A' + 'a') : c; };
+  if (lower(a[0]) != lower(b[0]) && a[0] != ' ' && b[0] != ' ') return false;
+  return LooseName(reinterpret_cast<const char*>(a)) == LooseName(reinterpret_cast<const char*>(b));
+}
+
+// Whether one of the face's names is one of the request's families.
+bool named(FcPattern* face, FcPattern* request) {
+  for (int n = 0;; ++n) {
+    FcValue wanted;
+    if (FcPatternGet(request, FC_FAMILY, n, &wanted) != FcResultMatch) return false;
+    if (wanted.type != FcTypeString) continue;
+    FcChar8* name = nullptr;
+    for (int k = 0; FcPatternGetString(face, FC_FAMILY, k, &name) == FcResultMatch; ++k)
+      if (sameFamily(name, wanted.u.s)) return true;
+  }
+}
+
+// Whether one of the face's names is a family the request binds strongly.
+bool namedStrongly(FcPattern* face, FcPattern* request) {
+  for (int n = 0;; ++n) {
+    FcValue wanted;
+    FcValueBinding binding;
+    if (FcPatternGetWithBinding(request, FC_FAMILY, n, &wanted, &binding) != FcResultMatch) return false;
+    if (binding != FcValueBindingStrong || wanted.type != FcTypeString) continue;
+    FcChar8* name = nullptr;
+    for (int k = 0; FcPatternGetString(face, FC_FAMILY, k, &name) == FcResultMatch; ++k)
+      if (sameFamily(name, wanted.u.s)) return true;
+  }
+}
+
+// fontconfig's language comparison (FcCompareLang) of the request's value and the face's.
+// Two plain names count as equal only where they are the same name.
+FcLangResult compareLanguage(const FcValue& request, const FcValue& face) {
+  if (request.type == FcTypeLangSet && face.type == FcTypeLangSet) return FcLangSetCompare(request.u.l, face.u.l);
+  if (request.type == FcTypeLangSet && face.type == FcTypeString) return FcLangSetHasLang(request.u.l, face.u.s);
+  if (request.type == FcTypeString && face.type == FcTypeLangSet) return FcLangSetHasLang(face.u.l, request.u.s);
+  if (request.type == FcTypeString && face.type == FcTypeString && FcStrCmpIgnoreCase(request.u.s, face.u.s) == 0)
+    return FcLangEqual;
+  return FcLangDifferentLang;
+}
+
+// Whether the face scores the least fontconfig gives on the language: the request asks
+// for none, the face names none, or the face has the request's first language.
+bool bestOnLanguage(FcPattern* face, FcPattern* request) {
+  FcValue wanted;
+  if (FcPatternGet(request, FC_LANG, 0, &wanted) != FcResultMatch) return true;
+  FcValue has;
+  if (FcPatternGet(face, FC_LANG, 0, &has) != FcResultMatch) return true;
+  for (int k = 0; FcPatternGet(face, FC_LANG, k, &has) == FcResultMatch; ++k)
+    if (compareLanguage(wanted, has) == FcLangEqual) return true;
+  return false;
+}
+
 }  // namespace
 
-DesktopMatch::DesktopMatch(FcConfig* full) : full_(full) {
+DesktopMatch::DesktopMatch(const FontCatalog& catalog) : catalog_(catalog), full_(catalog.Config()) {
   // As Qt takes it: from a default pattern, which has none since fontconfig puts the
   // locale's languages in at substitution.
   FcPattern* pattern = FcPatternCreate();
@@ -190,6 +277,68 @@ FcFontSet* DesktopMatch::sorted(Order& order) {
   return order.sorted;
 }
 
+// A face of a family the request names comes before every face it does not name where
+// fontconfig's scores say so whatever the other face is: it scores the least possible on
+// all that is weighed before the family (bestBeforeFamily), and it is either named
+// strongly (the strong family is weighed next) or has the least language score (the
+// language comes next, then the weak family, where an unnamed face scores worst). Those
+// faces are few, so their order costs little where thousands of faces have a character.
+void DesktopMatch::sortNamed(Order& order) {
+  order.namedSorted = true;
+  FcPattern* request = order.pattern.get();
+  if (weighsNamesFirst(request)) return;
+  std::vector<String> names;
+  for (int n = 0;; ++n) {
+    FcValue value;
+    if (FcPatternGet(request, FC_FAMILY, n, &value) != FcResultMatch) break;
+    if (value.type == FcTypeString) names.emplace_back(reinterpret_cast<const char*>(value.u.s));
+  }
+  FcFontSet* set = FcFontSetCreate();
+  for (FcPattern* face : catalog_.FacesMatching(names)) {
+    FcPatternReference(face);
+    FcFontSetAdd(set, face);
+  }
+  FcResult result = FcResultNoMatch;
+  order.named.reset(FcFontSetSort(full_, &set, 1, request, FcFalse, nullptr, &result));
+  FcFontSetDestroy(set);
+  if (!order.named) return;
+  for (int f = 0; f < order.named->nfont; ++f) {
+    FcPattern* face = order.named->fonts[f];
+    // The set may hold a face only a looser comparison names; it counts as unnamed.
+    order.beforeUnnamed.push_back(named(face, request) && bestBeforeFamily(face, request) &&
+                                  (namedStrongly(face, request) || bestOnLanguage(face, request)));
+  }
+}
+
+void DesktopMatch::answerByName(Order& order, const std::vector<char32_t>& characters, std::vector<FcPattern*>& faces,
+                                FcCharSet* wanted) {
+  if (!order.namedSorted) sortNamed(order);
+  if (!order.named) return;
+  // The first named face with a character answers for it, or tells that only the whole
+  // order can.
+  std::vector<char> decided(characters.size(), 0);
+  FcCharSet* open = FcCharSetCreate();  // FcCharSetCopy would share `wanted`
+  for (std::size_t i = 0; i < characters.size(); ++i)
+    if (!faces[i] && FcCharSetHasChar(wanted, characters[i])) FcCharSetAddChar(open, characters[i]);
+  for (int f = 0; f < order.named->nfont && FcCharSetCount(open) > 0; ++f) {
+    FcPattern* face = order.named->fonts[f];
+    FcCharSet* has = nullptr;
+    if (FcPatternGetCharSet(face, FC_CHARSET, 0, &has) != FcResultMatch || FcCharSetIntersectCount(has, open) == 0)
+      continue;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+      if (faces[i] || decided[i] || !FcCharSetHasChar(open, characters[i]) || !FcCharSetHasChar(has, characters[i]))
+        continue;
+      decided[i] = 1;
+      FcCharSetDelChar(open, characters[i]);
+      if (!order.beforeUnnamed[static_cast<std::size_t>(f)]) continue;
+      faces[i] = face;
+      order.found[characters[i]] = face;
+      FcCharSetDelChar(wanted, characters[i]);
+    }
+  }
+  FcCharSetDestroy(open);
+}
+
 std::vector<FcPattern*> DesktopMatch::Fallbacks(const String& family, const std::vector<char32_t>& characters) {
   std::vector<FcPattern*> faces(characters.size(), nullptr);
   // By language: one order each.
@@ -218,6 +367,16 @@ std::vector<FcPattern*> DesktopMatch::Fallbacks(const String& family, const std:
     // so they come in the order they have among all faces, at a fraction of the cost.
     FcFontSet* few = nullptr;
     FcFontSet* inOrder = nullptr;
+    if (FcCharSetCount(wanted) > 0) {
+      std::vector<char32_t> ofGroup;
+      std::vector<FcPattern*> answered;
+      for (std::size_t i : group) {
+        ofGroup.push_back(characters[i]);
+        answered.push_back(faces[i]);
+      }
+      answerByName(order, ofGroup, answered, wanted);
+      for (std::size_t k = 0; k < group.size(); ++k) faces[group[k]] = answered[k];
+    }
     if (FcCharSetCount(wanted) > 0) {
       std::vector<char32_t> open;
       for (std::size_t i : group)

@@ -17,9 +17,11 @@
 
 namespace fonts {
 
+class FontCatalog;
+
 class DesktopMatch {
  public:
-  explicit DesktopMatch(FcConfig* full);  // the catalog's configuration, not owned
+  explicit DesktopMatch(const FontCatalog& catalog);  // the full configuration's, not owned
   ~DesktopMatch();
   DesktopMatch(const DesktopMatch&) = delete;
   DesktopMatch& operator=(const DesktopMatch&) = delete;
@@ -42,6 +44,9 @@ class DesktopMatch {
   struct PatternDestroy {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
   };
+  struct FontSetDestroy {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+  };
   // One request, its fallback order while it is among the latest, and what it has
   // answered so far.
   struct Order {
@@ -49,10 +54,20 @@ class DesktopMatch {
     std::unique_ptr<FcPattern, PatternDestroy> pattern;
     FcFontSet* sorted = nullptr;
     std::unordered_map<char32_t, FcPattern*> found;
+    // The faces of the families the request names, sorted for it, and for each whether
+    // it comes before every face the request does not name (see namedFirst).
+    bool namedSorted = false;
+    std::unique_ptr<FcFontSet, FontSetDestroy> named;
+    std::vector<char> beforeUnnamed;
   };
   Order& orderFor(const String& family, const char* language);
   // The order's faces, sorted again where they were let go.
   FcFontSet* sorted(Order& order);
+  // Answers from the faces the request names alone, where fontconfig's scores put the
+  // first of them that has a character before every other face.
+  void answerByName(Order& order, const std::vector<char32_t>& characters, std::vector<FcPattern*>& faces,
+                    FcCharSet* wanted);
+  void sortNamed(Order& order);
   // The faces that have any of `characters`, in the configuration's order, for the
   // caller to destroy; nullptr where too many faces have one of them.
   FcFontSet* carriersOf(const std::vector<char32_t>& characters);
@@ -63,6 +78,7 @@ class DesktopMatch {
     std::vector<std::pair<std::uint32_t, FcPattern*>> faces;
   };
 
+  const FontCatalog& catalog_;
   FcConfig* full_;
   String defaultLanguage_;
   std::deque<std::unique_ptr<Order>> orders_;  // the latest first

@@ -131,7 +131,34 @@ std::uint32_t hashIgnoringAsciiCase(std::string_view name) {
   return hash;
 }
 
+// The same for names that fontconfig's family comparison may take as one: spaces left
+// out and case folded as fontconfig folds it (FcStrDowncase walks the table its
+// comparison walks), so a name with letters outside ASCII is folded by fontconfig itself.
+std::uint32_t looseHashOf(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  auto add = [&hash](unsigned char c) {
+    if (c != ' ') hash = (hash ^ c) * 16777619u;
+  };
+  if (isAscii(name)) {
+    for (char c : name) add(static_cast<unsigned char>(lower(c)));
+    return hash;
+  }
+  for (char c : LooseName(name)) add(static_cast<unsigned char>(c));
+  return hash;
+}
+
 }  // namespace
+
+String LooseName(std::string_view name) {
+  const String text(name);
+  String out;
+  if (FcChar8* folded = FcStrDowncase(reinterpret_cast<const FcChar8*>(text.c_str()))) {
+    for (const FcChar8* c = folded; *c; ++c)
+      if (*c != ' ') out += static_cast<char>(*c);
+    FcStrFree(folded);
+  }
+  return out;
+}
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && compareAsciiIgnoringCase(a, b) == 0;
@@ -177,9 +204,19 @@ void FontCatalog::index() {
     faces_.push_back(face);
     next_.push_back(kNoFace);
   };
-  auto grow = [this] {
+  auto looseInsert = [this](std::uint32_t name) {
+    const std::size_t mask = looseSlots_.size() - 1;
+    std::size_t i = names_[name].looseHash & mask;
+    while (looseSlots_[i] != 0) i = (i + 1) & mask;
+    looseSlots_[i] = name + 1;
+  };
+  auto grow = [&] {
     slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), 0);
-    for (std::uint32_t i = 0; i < names_.size(); ++i) slotOf(names_[i].text, names_[i].hash) = i + 1;
+    looseSlots_.assign(slots_.size(), 0);
+    for (std::uint32_t i = 0; i < names_.size(); ++i) {
+      slotOf(names_[i].text, names_[i].hash) = i + 1;
+      looseInsert(i);
+    }
   };
 
   // Only the faces added since the last call.
@@ -196,8 +233,9 @@ void FontCatalog::index() {
         const std::uint32_t hash = hashIgnoringAsciiCase(name);
         std::uint32_t& slot = slotOf(name, hash);
         if (slot == 0) {
-          names_.push_back({name, hash, static_cast<std::uint32_t>(faces_.size()), 0});
+          names_.push_back({name, hash, static_cast<std::uint32_t>(faces_.size()), 0, looseHashOf(name)});
           slot = static_cast<std::uint32_t>(names_.size());
+          looseInsert(slot - 1);
           link(kNoFace, face);
         } else {
           // A face that carries the name twice (in two languages) is linked once.
@@ -304,6 +342,28 @@ const std::vector<String>& FontCatalog::Families() const {
   families_.reserve(order.size());
   for (std::size_t i : order) families_.emplace_back(listed[i]);
   return families_;
+}
+
+std::vector<FcPattern*> FontCatalog::FacesMatching(const std::vector<String>& families) const {
+  // Places in `faces_`, which follow the configuration's order: every link of a face was
+  // made while that face was indexed.
+  std::vector<std::uint32_t> places;
+  const std::size_t mask = looseSlots_.size() - 1;
+  for (const String& family : families) {
+    if (looseSlots_.empty()) break;
+    const std::uint32_t hash = looseHashOf(family);
+    for (std::size_t i = hash & mask; looseSlots_[i] != 0; i = (i + 1) & mask) {
+      const Name& entry = names_[looseSlots_[i] - 1];
+      // Names that only share the hash stay out; the name's case variants share its entry.
+      if (entry.looseHash != hash || LooseName(entry.text) != LooseName(family)) continue;
+      for (std::uint32_t f = entry.firstFace; f != kNoFace; f = next_[f]) places.push_back(f);
+    }
+  }
+  std::sort(places.begin(), places.end());
+  std::vector<FcPattern*> faces;
+  for (std::uint32_t place : places)
+    if (faces.empty() || faces.back() != faces_[place]) faces.push_back(faces_[place]);
+  return faces;
 }
 
 std::vector<FcPattern*> FontCatalog::FacesOf(std::string_view family) const {

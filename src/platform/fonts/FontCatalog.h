@@ -41,6 +41,12 @@ class FontCatalog {
   // installed face carries. A hash look-up: no scan.
   std::vector<FcPattern*> FacesOf(std::string_view family) const;
 
+  // The faces that fontconfig's matching may take to carry any of `families`: one of
+  // their names equal to one of them with spaces and case ignored (case folded as
+  // FcStrDowncase folds it), each face once, in the configuration's order. Hash
+  // look-ups: no scan.
+  std::vector<FcPattern*> FacesMatching(const std::vector<String>& families) const;
+
   // Whether another installed family differs from `family` only in the case of ASCII letters.
   bool HasCaseTwin(std::string_view family) const;
 
@@ -73,6 +79,7 @@ class FontCatalog {
     std::uint32_t hash;
     std::uint32_t firstFace;
     std::uint32_t listed;
+    std::uint32_t looseHash;  // equal for names fontconfig's matching takes as one
   };
 
   FcConfig* config_;
@@ -92,9 +99,15 @@ class FontCatalog {
   // the allocations were most of the start-up worker's time).
   std::vector<Name> names_;
   std::vector<std::uint32_t> slots_;
+  // Every name again, by `looseHash` (open addressing; names that share it sit side by side).
+  std::vector<std::uint32_t> looseSlots_;
   std::vector<FcPattern*> faces_;
   std::vector<std::uint32_t> next_;
 };
+
+// `name` with its case folded as fontconfig folds family names, without spaces: names
+// fontconfig's matching takes as one are the same here.
+String LooseName(std::string_view name);
 
 // Whether two names are equal with ASCII letters of either case taken as one.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -294,7 +294,7 @@ std::vector<String> chooseBase(FontState& s) {
 void useCatalog(FontState& s, std::shared_ptr<FontCatalog> catalog) {
   s.catalog = std::move(catalog);
   s.uncovered.clear();
-  s.match = s.catalog ? std::make_unique<DesktopMatch>(s.catalog->Config()) : nullptr;
+  s.match = s.catalog ? std::make_unique<DesktopMatch>(*s.catalog) : nullptr;
 }
 
 // The faces a pick of `family` shows: the installed ones and those of opened files.
@@ -391,7 +391,7 @@ std::unique_ptr<FontCatalog> loadWatching(FontState& s) {
 void readCatalog(FontState& s) {
   s.installed = loadWatching(s);
   s.catalog = s.installed;
-  if (s.catalog) s.match = std::make_unique<DesktopMatch>(s.catalog->Config());
+  if (s.catalog) s.match = std::make_unique<DesktopMatch>(*s.catalog);
 }
 
 // What a start answers from the installed catalog: the Song face, the rules and faces of
