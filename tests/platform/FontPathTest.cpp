@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -365,14 +367,40 @@ TEST_F(FixtureFonts, PickInTheWindow) {
 // --- names the toolkit would change, and files that change underneath -----------------
 
 // The pixels of a few letters in `font`.
-QImage pixels(const QFont& font) {
+QImage pixels(const QFont& font, const QString& text = QStringLiteral("AbcXyz")) {
   QImage image(240, 60, QImage::Format_ARGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setFont(font);
   painter.setPen(Qt::black);
-  painter.drawText(QPoint(4, 44), QStringLiteral("AbcXyz"));
+  painter.drawText(QPoint(4, 44), text);
   return image;
+}
+
+// A catalog of copies of fixture files in `dir`, under a configuration of its own: files
+// that the test may change.
+std::shared_ptr<FontCatalog> copiedFixture(const QTemporaryDir& dir, const QStringList& files) {
+  const QDir fixture = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).dir();
+  for (const QString& file : files)
+    if (!QFile::copy(fixture.filePath(file), dir.filePath(file))) return nullptr;
+  QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
+  if (!conf.open(QIODevice::WriteOnly)) return nullptr;
+  conf.write(
+      QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><cachedir>%1/cache</cachedir></fontconfig>")
+          .arg(dir.path())
+          .toUtf8());
+  conf.close();
+  return fonts::FontCatalog::LoadFile(conf.fileName().toStdString());
+}
+
+// The files under `folder` that this process maps: FreeType maps the font files it opens.
+QStringList mappedUnder(const QString& folder) {
+  std::ifstream maps("/proc/self/maps");
+  QStringList mapped;
+  for (std::string line; std::getline(maps, line);)
+    if (const auto at = line.find(folder.toStdString()); at != std::string::npos)
+      mapped << QString::fromStdString(line.substr(at));
+  return mapped;
 }
 
 // Clicks the list entry whose bytes are `name`; false when the list has none.
@@ -438,16 +466,8 @@ TEST(ChangedFontFile, CutShortWhileShown) {
   const QString source = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile()))
                              .dir()
                              .filePath(QStringLiteral("zeta-regular.ttf"));
-  const QString file = dir.filePath(QStringLiteral("zeta.ttf"));
-  ASSERT_TRUE(QFile::copy(source, file));
-  QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
-  ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-  conf.write(
-      QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><cachedir>%1/cache</cachedir></fontconfig>")
-          .arg(dir.path())
-          .toUtf8());
-  conf.close();
-  const auto catalog = fonts::FontCatalog::LoadFile(conf.fileName().toStdString());
+  const QString file = dir.filePath(QStringLiteral("zeta-regular.ttf"));
+  const auto catalog = copiedFixture(dir, {QStringLiteral("zeta-regular.ttf")});
   ASSERT_TRUE(catalog);
   UsingCatalog using_(std::shared_ptr<FontCatalog>(catalog.get(), [](FontCatalog*) {}));
 
@@ -499,6 +519,62 @@ TEST(ChangedFontFile, CutShortWhileShown) {
     EXPECT_EQ(again.boxes, 0);
     EXPECT_FALSE(again.families.contains(QString::fromUtf8(FontFixture::kZeta))) << "a broken file: the fallback";
   }
+}
+
+// A user's font that covers typed text (a face kept for the run) is cut short in place
+// while shown, then written over in place with another font (`cp other.ttf font.ttf`
+// truncates first): letters not drawn before are still drawn with the face as it was
+// when it joined, and no file that may change in place is mapped.
+TEST(ChangedFontFile, AKeptFaceChangedInPlaceWhileShown) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto catalog = copiedFixture(dir, {QStringLiteral("zeta-regular.ttf"), QStringLiteral("thai.ttf")});
+  ASSERT_TRUE(catalog);
+  UsingCatalog using_(catalog);
+  const QString file = dir.filePath(QStringLiteral("thai.ttf"));
+  const QString other = dir.filePath(QStringLiteral("zeta-regular.ttf"));
+
+  auto window = ShowMainWindow(catalog->Families());
+  auto* entry = static_cast<forms::LineEntry*>(WidgetOf(window->Text1));
+  auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
+  auto show = [&](const QString& text) {
+    entry->setText(text);
+    QTest::keyClick(entry, Qt::Key_Return);
+    QImage shown(preview->size(), QImage::Format_ARGB32);
+    preview->render(&shown);
+  };
+  // The pick lacks Thai letters: the Thai face covers them, and stays for the run.
+  ASSERT_TRUE(pick(*window, FontFixture::kZeta));
+  const QString first = QString::fromUtf8("กขคง");
+  show(first);
+  ASSERT_EQ(drawn(first, preview->font()).families, QStringList{QString::fromUtf8(FontFixture::kThai)});
+  const QImage before = pixels(preview->font(), first);  // every glyph of the fixture is the same box
+
+  struct Case {
+    const char* what;
+    std::function<bool()> change;
+    QString letters;  // Thai consonants not drawn before, so that FreeType reads their outlines now
+  };
+  const Case cases[] = {
+      {"cut short in place", [&] { return QFile(file).resize(100); }, QString::fromUtf8("ฉชซฌ")},
+      {"written over in place with another font",
+       [&] {
+         QFile source(other), target(file);
+         return source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                target.write(source.readAll()) > 0;
+       },
+       QString::fromUtf8("ฎฏฐฑ")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.change());
+    show(c.letters);
+    const Drawn now = drawn(c.letters, preview->font());
+    EXPECT_EQ(now.boxes, 0);
+    EXPECT_EQ(now.families, QStringList{QString::fromUtf8(FontFixture::kThai)}) << "the face as it joined";
+    EXPECT_EQ(pixels(preview->font(), c.letters), before);
+  }
+  EXPECT_EQ(mappedUnder(dir.path()), QStringList());
 }
 
 // --- the design font (installed fonts) ------------------------------------------------

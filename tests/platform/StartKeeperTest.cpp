@@ -4,6 +4,7 @@
 #include "platform/fonts/StartKeeper.h"
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -202,12 +204,14 @@ class ProbeStarts {
   struct Run {
     bool exited = false;  // by itself, with status 0, within the time given
     std::string output;
-    int grey = -1;  // grey pixels of a line in the interface's font
+    int grey = -1;     // grey pixels of a line in the interface's font
+    std::string text;  // the missing glyphs and grey pixels of the text given
   };
-  Run start() const {
+  // `text`: what the start covers before its first paint, and draws.
+  Run start(const QString& text = {}) const {
     QProcess probe;
     probe.setProcessEnvironment(env_);
-    probe.start(QStringLiteral(QUILLORY_KEPT_START_PROBE), {});
+    probe.start(QStringLiteral(QUILLORY_KEPT_START_PROBE), text.isEmpty() ? QStringList() : QStringList{text});
     // Not a timing: a start that waits on a FIFO never ends, and this tells it from one
     // that does, however slow the machine.
     const bool ended = probe.waitForFinished(120000);
@@ -219,6 +223,8 @@ class ProbeStarts {
     run.exited = ended && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
     run.output = (probe.readAllStandardOutput() + probe.readAllStandardError()).toStdString();
     std::sscanf(run.output.c_str(), "families %*u grey %d", &run.grey);
+    if (const auto at = run.output.find("\ntext "); at != std::string::npos)
+      run.text = run.output.substr(at + 1, run.output.find('\n', at + 1) - at - 1);
     return run;
   }
 
@@ -370,6 +376,64 @@ TEST(KeptStartFiles, AConfigurationFileBehindAnOptionalIncludeShowsAtTheNextButO
   ASSERT_TRUE(next.exited) << next.output;
   EXPECT_EQ(next.grey, 0) << "the new rule: no antialiasing";
   EXPECT_TRUE(isKeptFile(starts.keptFile()));
+}
+
+// The files of the faces a kept file gives Qt.
+std::vector<std::string> keptFaceFiles(const std::string& kept) {
+  std::vector<std::string> files;
+  const std::optional<StartupSnapshot> snapshot = fonts::Parse(readAll(kept));
+  for (const std::string& text : snapshot ? snapshot->faces : std::vector<std::string>()) {
+    FcPattern* face = FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()));
+    FcChar8* file = nullptr;
+    if (face && FcPatternGetString(face, FC_FILE, 0, &file) == FcResultMatch)
+      files.emplace_back(reinterpret_cast<const char*>(file));
+    if (face) FcPatternDestroy(face);
+  }
+  return files;
+}
+
+// A user's font that covers the text of a start (fonts that may be written over in place
+// are drawn from copies): the kept file names its own file, and the next start restores
+// it, draws the text as the first did, holds the kept file and maps none of those files.
+TEST(KeptStartFiles, AUsersFaceIsKeptByItsOwnFile) {
+  // The fonts, the configuration and fontconfig's caches in folders of their own.
+  QTemporaryDir dir;
+  const QDir root(dir.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("conf")) && root.mkpath(QStringLiteral("fonts")));
+  const QString fixtureFonts = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).path();
+  for (const char* file : {"zeta-regular.ttf", "thai.ttf"})
+    ASSERT_TRUE(QFile::copy(fixtureFonts + "/" + file, root.filePath(QStringLiteral("fonts/") + file)));
+  const QString conf = root.filePath(QStringLiteral("conf/fonts.conf"));
+  writeAll(conf.toStdString(),
+           QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1/fonts</dir><cachedir>%1/fc-cache</cachedir>"
+                          "</fontconfig>")
+               .arg(dir.path())
+               .toStdString());
+  const std::string folder = root.filePath(QStringLiteral("fonts/")).toStdString();
+  const QString thai = QString::fromUtf8("กขคง");
+  const ProbeStarts starts(conf.toStdString());
+  ASSERT_TRUE(starts.start().exited) << "fontconfig's caches made";
+  const ProbeStarts::Run first = starts.start(thai);
+  ASSERT_TRUE(first.exited) << first.output;
+  EXPECT_EQ(first.text.substr(0, 15), "text missing 0 ") << first.output;
+  const std::string kept = starts.keptFile();
+  ASSERT_TRUE(isKeptFile(kept));
+  const std::vector<std::string> files = keptFaceFiles(kept);
+  EXPECT_NE(std::find(files.begin(), files.end(), folder + "thai.ttf"), files.end()) << "the face for the text";
+  for (const std::string& file : files) EXPECT_EQ(file.rfind(folder, 0), 0u) << file << ": not a copy's";
+  const std::string written = readAll(kept);
+  struct stat before {};
+  ASSERT_EQ(stat(kept.c_str(), &before), 0);
+
+  const ProbeStarts::Run again = starts.start(thai);
+  ASSERT_TRUE(again.exited) << again.output;
+  EXPECT_EQ(again.text, first.text);
+  struct stat after {};
+  ASSERT_EQ(stat(kept.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "restored, and held once compared with the installed fonts";
+  EXPECT_EQ(readAll(kept), written);
+  for (const ProbeStarts::Run* run : {&first, &again})
+    EXPECT_EQ(run->output.find("mapped " + folder), std::string::npos) << run->output;
 }
 
 }  // namespace

@@ -369,6 +369,7 @@ bool restore(FontState& s, StartupSnapshot& kept) {
     faces.push_back(face);
   }
   s.qtSet = std::make_unique<QtFontSet>(kept.rules);
+  // Kept by their own files: those that may be written over are copied again now.
   s.qtSet->Add(faces, QtFontSet::Lifetime::Kept);
   release();
   s.rules = kept.rules;
@@ -396,9 +397,9 @@ void readCatalog(FontState& s) {
 
 // What a start answers from the installed catalog: the Song face, the rules and faces of
 // the small set, the file Qt is refreshed with.
-void chooseAnswers(FontState& s) {
+void chooseAnswers(FontState& s, QtFontSet::Reader reader = QtFontSet::Reader::Qt) {
   const std::vector<String> base = chooseBase(s);
-  s.qtSet = std::make_unique<QtFontSet>(s.rules);
+  s.qtSet = std::make_unique<QtFontSet>(s.rules, reader);
   qint64 smallest = std::numeric_limits<qint64>::max();
   for (const String& family : base) {
     const auto faces = s.catalog->FacesOf(family);
@@ -471,7 +472,7 @@ StartupSnapshot answersNow(const FontState& s, const StartupSnapshot& used) {
   fresh.installed = s.installed;
   useCatalog(fresh, fresh.installed);
   chooseSong(fresh);
-  chooseAnswers(fresh);
+  chooseAnswers(fresh, QtFontSet::Reader::Check);
   StartupSnapshot now;
   now.rules = fresh.rules;
   now.songFamily = fresh.songFamily;
@@ -745,6 +746,8 @@ void AfterFirstPaint() {
   kept.rules = s.rules;
   kept.songFamily = s.songFamily;
   kept.refreshFile = s.refreshFile.toStdString();
+  // By their own files, never the copies Qt may draw them from: the next start compares
+  // them with the installed fonts.
   for (FcPattern* face : s.qtSet->KeptFaces()) {
     kept.faces.push_back(faceText(face));
     if (kept.faces.back().empty()) return;

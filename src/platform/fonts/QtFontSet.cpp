@@ -32,11 +32,8 @@ std::string identity(FcPattern* face) {
 // first), so it is copied. A handler for SIGBUS that maps zero pages over the lost range
 // would keep even a system file cut short by hand from ending the process, but it would
 // have to tell FreeType's mappings from every other, and it would answer for every other
-// library's faults too.
-// FIXME: kept faces (the interface's, the design's, those that cover typed text) are
-// mapped from their files wherever these are: a user's font that covers a script, cut
-// short in place while shown, still ends the process. Copying them needs the kept start
-// to keep each face's own file, not the copy's.
+// library's faults too. This holds for kept faces as for picked ones: a kept face is
+// copied once for the run, a picked one at each pick.
 bool mayBeWrittenOver(const char* file) {
   struct stat st {};
   if (stat(file, &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return true;
@@ -44,9 +41,18 @@ bool mayBeWrittenOver(const char* file) {
   return !path.starts_with("/usr/") || path.starts_with("/usr/local/");
 }
 
+// `face` as Qt is given it: drawn from `copy`.
+FcPattern* fromCopy(FcPattern* face, const FontFileCopy& copy) {
+  FcPattern* given = FcPatternDuplicate(face);
+  FcPatternDel(given, FC_FILE);
+  FcPatternAddString(given, FC_FILE, reinterpret_cast<const FcChar8*>(copy.Path().c_str()));
+  return given;
+}
+
 }  // namespace
 
-QtFontSet::QtFontSet(const String& rules) : config_(FcConfigCreate()), coverage_(FcCharSetCreate()) {
+QtFontSet::QtFontSet(const String& rules, Reader reader)
+    : reader_(reader), config_(FcConfigCreate()), coverage_(FcCharSetCreate()) {
   // Built before any rule names a folder, so this only creates the empty system set that
   // Add fills; fontconfig would otherwise build it from the folders when made current.
   FcConfigBuildFonts(config_);
@@ -60,7 +66,7 @@ QtFontSet::QtFontSet(const String& rules) : config_(FcConfigCreate()), coverage_
 }
 
 QtFontSet::~QtFontSet() {
-  for (const auto* faces : {&kept_, &picked_})
+  for (const auto* faces : {&kept_, &keptGiven_, &picked_})
     for (FcPattern* face : *faces) FcPatternDestroy(face);
   FcCharSetDestroy(coverage_);
   FcConfigDestroy(config_);
@@ -70,7 +76,20 @@ bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime) {
   if (lifetime == Lifetime::Kept) {
     bool added = false;
     for (FcPattern* face : faces) {
-      if (!keptFiles_.insert(identity(face)).second) continue;
+      std::string id = identity(face);
+      if (keptFiles_.contains(id)) continue;
+      FcPattern* given = face;
+      FcChar8* file = nullptr;
+      if (reader_ == Reader::Qt && FcPatternGetString(face, FC_FILE, 0, &file) == FcResultMatch &&
+          mayBeWrittenOver(reinterpret_cast<const char*>(file))) {
+        const std::shared_ptr<FontFileCopy> copy = copyOf(reinterpret_cast<const char*>(file), Lifetime::Kept);
+        if (!copy) continue;  // the file is gone: Qt falls back as for a face it lacks
+        given = fromCopy(face, *copy);
+      } else {
+        FcPatternReference(face);
+      }
+      keptGiven_.push_back(given);
+      keptFiles_.insert(std::move(id));
       FcPatternReference(face);
       kept_.push_back(face);
       FcCharSet* charset = nullptr;
@@ -106,7 +125,7 @@ bool QtFontSet::Pick(std::span<FcPattern* const> faces, const String& family, Na
 }
 
 bool QtFontSet::pick(std::vector<FcPattern*> faces, const String& family, Naming naming) {
-  std::vector<std::unique_ptr<FontFileCopy>> copies;
+  std::vector<std::shared_ptr<FontFileCopy>> copies;
   std::vector<FcPattern*> picked;
   pickedFamily_ = naming == Naming::Own ? family : "quillory-pick-" + std::to_string(++picks_);
   for (FcPattern* face : faces) {
@@ -134,15 +153,16 @@ bool QtFontSet::pick(std::vector<FcPattern*> faces, const String& family, Naming
     if (copied) {
       auto copy = std::find_if(copies.begin(), copies.end(), [&](const auto& c) { return c->Source() == source; });
       if (copy == copies.end()) {
-        std::unique_ptr<FontFileCopy> made = FontFileCopy::Of(source);
+        std::shared_ptr<FontFileCopy> made = copyOf(source, Lifetime::UntilNextPick);
         if (!made) {  // the file is gone: Qt falls back as for a family it lacks
           FcPatternDestroy(given);
           continue;
         }
         copy = copies.insert(copies.end(), std::move(made));
       }
-      FcPatternDel(given, FC_FILE);
-      FcPatternAddString(given, FC_FILE, reinterpret_cast<const FcChar8*>((*copy)->Path().c_str()));
+      FcPattern* fromFile = given;
+      given = fromCopy(fromFile, **copy);
+      FcPatternDestroy(fromFile);
     }
     picked.push_back(given);
   }
@@ -153,6 +173,18 @@ bool QtFontSet::pick(std::vector<FcPattern*> faces, const String& family, Naming
   for (FcPattern* face : picked) FcPatternDestroy(face);
   copies_ = std::move(copies);  // FreeType keeps its own mapping of a copy it has opened
   return true;
+}
+
+std::shared_ptr<FontFileCopy> QtFontSet::copyOf(const char* file, Lifetime lifetime) {
+  // A file the set has kept a copy of (a kept face's, or another face of a collection)
+  // is copied again only once it has changed.
+  const auto kept = std::find_if(keptCopies_.rbegin(), keptCopies_.rend(), [&](const auto& copy) {
+    return copy->Source() == file && !copy->SourceChanged();
+  });
+  if (kept != keptCopies_.rend()) return *kept;
+  std::shared_ptr<FontFileCopy> made = FontFileCopy::Of(file);
+  if (made && lifetime == Lifetime::Kept) keptCopies_.push_back(made);
+  return made;
 }
 
 bool QtFontSet::Covers(char32_t c) const {
@@ -178,7 +210,7 @@ void QtFontSet::publish() {
   if (!set) return;
   for (int i = 0; i < set->nfont; ++i) FcPatternDestroy(set->fonts[i]);
   set->nfont = 0;
-  for (const auto* faces : {&kept_, &picked_})
+  for (const auto* faces : {&keptGiven_, &picked_})
     for (FcPattern* face : *faces) {
       // A face of the pick that has been kept since, as it is (not a copy), is there once.
       if (faces == &picked_ && pickedNaming_ == Naming::Own && keptFiles_.contains(identity(face))) continue;

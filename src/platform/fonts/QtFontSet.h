@@ -30,19 +30,23 @@ class FontFileCopy;
 class QtFontSet {
  public:
   enum class Lifetime { Kept, UntilNextPick };
+  // Who reads the set: Qt, which maps the files it is given, or a start's check, which
+  // only compares the faces it would hold (nothing is copied for it).
+  enum class Reader { Qt, Check };
   // How Qt knows the faces of a pick: by the family's own names, or by PickedFamily().
   enum class Naming { Own, Private };
 
   // `rules`: fontconfig XML elements (aliases, edits) after the full configuration's.
-  explicit QtFontSet(const String& rules);
+  explicit QtFontSet(const String& rules, Reader reader = Reader::Qt);
   ~QtFontSet();
   QtFontSet(const QtFontSet&) = delete;
   QtFontSet& operator=(const QtFontSet&) = delete;
 
   // Faces of the catalog join the set without being read again from their files. Kept
-  // faces stay; the faces added UntilNextPick replace those of the pick before, under
-  // PickedFamily(), drawn from copies of their files in memory (a file changed on disk
-  // since is copied again). True when what Qt would list has changed.
+  // faces stay, each file that may be written over copied into memory once; the faces
+  // added UntilNextPick replace those of the pick before, under PickedFamily(), drawn
+  // from copies too (a file changed on disk since is copied again). A face whose file
+  // cannot be copied (gone) is left out. True when what Qt would list has changed.
   bool Add(std::span<FcPattern* const> faces, Lifetime lifetime);
 
   // The faces of `family` as the pick: under its own name or under PickedFamily().
@@ -57,7 +61,7 @@ class QtFontSet {
   // Whether a kept face carries `family` as one of its names, ASCII case ignored.
   bool Carries(std::string_view family) const;
 
-  // The kept faces as Qt is given them.
+  // The kept faces as the catalog has them, by their own files (Qt may be given copies).
   const std::vector<FcPattern*>& KeptFaces() const { return kept_; }
 
   // Makes this the configuration that fontconfig calls without one (Qt's) use.
@@ -68,18 +72,23 @@ class QtFontSet {
  private:
   void publish();
   bool pick(std::vector<FcPattern*> faces, const String& family, Naming naming);
+  // A copy of `file` as it is now: the kept one while the file is unchanged, else a new one.
+  std::shared_ptr<FontFileCopy> copyOf(const char* file, Lifetime lifetime);
 
+  Reader reader_;
   FcConfig* config_;
   FcCharSet* coverage_;
   std::bitset<128> ascii_;
-  std::vector<FcPattern*> kept_;  // as Qt is given them (a reference each)
+  std::vector<FcPattern*> kept_;       // the catalog's (a reference each)
+  std::vector<FcPattern*> keptGiven_;  // as Qt is given them: a copy's or the same (a reference each)
+  std::vector<std::shared_ptr<FontFileCopy>> keptCopies_;  // for the whole run
   // File and index of each kept face: a face joins once, whether it comes from the
   // catalog or from a kept start-up.
   std::unordered_set<std::string> keptFiles_;
   std::vector<FcPattern*> pickedFrom_;  // the catalog's faces of the pick
   Naming pickedNaming_ = Naming::Private;
   std::vector<FcPattern*> picked_;  // their copies as Qt is given them (owned)
-  std::vector<std::unique_ptr<FontFileCopy>> copies_;
+  std::vector<std::shared_ptr<FontFileCopy>> copies_;  // the pick's, some of them kept ones
   String pickedFamily_;
   unsigned picks_ = 0;
 };

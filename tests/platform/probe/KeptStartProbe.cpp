@@ -2,18 +2,25 @@
 // else: the tests run it in surroundings of their own (cache folder, fontconfig file) and
 // look at what it prints and what it keeps. It prints the count of the list and the count
 // of grey pixels in a line of text in the interface's font (none when the rules turn
-// antialiasing off), then picks the first family and draws with it.
+// antialiasing off), then picks the first family and draws with it. Given a text, it
+// covers it before its first paint, as the design's text is, and prints the missing
+// glyphs and grey pixels of it in the interface's font; last, the font files it maps.
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
 
 #include "platform/fonts/FontPath.h"
 
 namespace {
 
-int greyPixels(const QFont& font) {
+int greyPixels(const QFont& font, const QString& text = QStringLiteral("AbcXyz0")) {
   QImage image(200, 40, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
@@ -22,7 +29,7 @@ int greyPixels(const QFont& font) {
     painter.rotate(3);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QPoint(4, 30), QStringLiteral("AbcXyz0"));
+    painter.drawText(QPoint(4, 30), text);
   }
   int grey = 0;
   for (int y = 0; y < image.height(); ++y)
@@ -31,6 +38,31 @@ int greyPixels(const QFont& font) {
       grey += pixel != qRgb(0, 0, 0) && pixel != qRgb(255, 255, 255);
     }
   return grey;
+}
+
+int missingGlyphs(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  int missing = 0;
+  for (const QGlyphRun& run : layout.glyphRuns())
+    for (quint32 glyph : run.glyphIndexes()) missing += glyph == 0;
+  return missing;
+}
+
+// The font files this process maps (FreeType maps those it opens).
+std::set<std::string> mappedFontFiles() {
+  std::ifstream maps("/proc/self/maps");
+  std::set<std::string> files;
+  for (std::string line; std::getline(maps, line);) {
+    const auto path = line.find('/');
+    if (path == std::string::npos) continue;
+    const std::string file = line.substr(path);
+    for (const char* end : {".ttf", ".otf", ".ttc"})
+      if (file.ends_with(end)) files.insert(file);
+  }
+  return files;
 }
 
 }  // namespace
@@ -43,9 +75,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string> families = fonts::InstalledFamilies();
   QFont font = QApplication::font();
   font.setPixelSize(24);
+  const QString text = argc > 1 ? QString::fromUtf8(argv[1]) : QString();
+  if (!text.isEmpty()) fonts::Cover(text);
   const int grey = greyPixels(font);
+  const int textGrey = text.isEmpty() ? 0 : greyPixels(font, text);
   fonts::AfterFirstPaint();
   std::printf("families %zu grey %d\n", families.size(), grey);
+  if (!text.isEmpty()) std::printf("text missing %d grey %d\n", missingGlyphs(font, text), textGrey);
   if (!families.empty()) greyPixels(fonts::WithFamily(font, families.front()));
+  for (const std::string& file : mappedFontFiles()) std::printf("mapped %s\n", file.c_str());
   return 0;
 }
