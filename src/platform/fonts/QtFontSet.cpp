@@ -32,8 +32,8 @@ std::string identity(FcPattern* face) {
 // first), so it is copied. A handler for SIGBUS that maps zero pages over the lost range
 // would keep even a system file cut short by hand from ending the process, but it would
 // have to tell FreeType's mappings from every other, and it would answer for every other
-// library's faults too. This holds for kept faces as for picked ones: a kept face is
-// copied once for the run, a picked one at each pick.
+// library's faults too. Kept faces are copied as picked ones are, once for the run; a
+// pick copies its files anew unless a kept copy of the file is still current.
 bool mayBeWrittenOver(const char* file) {
   struct stat st {};
   if (stat(file, &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return true;
