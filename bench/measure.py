@@ -109,7 +109,7 @@ def xdo(env, *args):
 
 
 def start_once(program, env):
-    """Starts the program and waits for its window; the run keeps when that was painted."""
+    """Starts the program and waits for its window; run.ready is when that was painted (ns)."""
     run = Run(program, env)
     run.ready = int(run.next("ready")[0])
     return run, (run.ready - run.started) / 1e6
