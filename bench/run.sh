@@ -2,12 +2,13 @@
 # The benchmark: builds the fixtures (tiny fonts under private fontconfig configurations),
 # caches them, prints in-process figures of the font path, then measures the real binary
 # against the bare Qt baseline under its own Xvfb. Run it with `./dev.sh bench`; with
-# `--large` (or BENCH_LARGE=1) it measures 100 000 families too.
+# `--large` (or BENCH_LARGE=1) it measures 100 000 families too. BENCH_COUNTS chooses the
+# shapes: "N" is N fonts in folders of 1 000, "one-N" the same N fonts in one folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 out=bench/out
-default_counts="1000 10000 50000"
+default_counts="1000 10000 50000 one-50000"
 if [ "${1:-}" = "--large" ] || [ "${BENCH_LARGE:-0}" = 1 ]; then default_counts+=" 100000"; fi
 counts=(${BENCH_COUNTS:-$default_counts})
 
@@ -25,7 +26,7 @@ done
 
 echo "In-process figures (Google Benchmark):"
 for n in "${counts[@]}"; do
-  echo "-- $n fixture families (plus the system's)"
+  echo "-- ${n/one-/one folder of } fixture families (plus the system's)"
   FONTCONFIG_FILE="$PWD/$out/fonts-$n.conf" "$build/bench/quillory_font_bench" --benchmark_min_time=0.2 2>/dev/null |
     grep -E '^(LoadCatalog|InstalledFamilies|ReadKeptStart|PickAndLayOut|FilterFamilies)'
 done

@@ -4,6 +4,10 @@
 
 #include <QString>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -64,6 +68,40 @@ std::unique_ptr<FontCatalog> FontCatalog::LoadFile(const std::string& path) {
   return std::make_unique<FontCatalog>(config);
 }
 
+namespace {
+
+// Fontconfig maps a folder's cache whole and checks every font in it as it maps it: one
+// folder of 50 000 fonts brought 76 MB in at once, and reading its names brought them in
+// again. While it lives, a second thread lets the pages go every few milliseconds, so
+// that memory does not depend on how the fonts are spread over folders. Fontconfig and
+// the catalog read each cache from start to end, so few pages are read twice.
+class CachePageReleaser {
+ public:
+  CachePageReleaser()
+      : thread_([this] {
+          std::unique_lock lock(mutex_);
+          while (!done_.wait_for(lock, std::chrono::milliseconds(4), [this] { return stop_; })) ReleaseCachePages();
+        }) {}
+  ~CachePageReleaser() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+  CachePageReleaser(const CachePageReleaser&) = delete;
+  CachePageReleaser& operator=(const CachePageReleaser&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool stop_ = false;
+  std::thread thread_;  // last: started once the rest is ready
+};
+
+}  // namespace
+
 FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
   // A catalog is read, never rescanned: a rescan would reload every cache mid-run.
   FcConfigSetRescanInterval(config_, 0);
@@ -89,6 +127,7 @@ FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
   // StartupSnapshot) peak 5 MB higher at 10 000 fonts, and no faster.
   constexpr std::size_t kFacesPerRelease = 1024;
   std::size_t released = 0;
+  const CachePageReleaser releaser;
   for (const String& folder : folders) {
     FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(folder.c_str()));
     index();
