@@ -1,6 +1,7 @@
 #include "platform/fonts/FontPath.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -597,8 +598,10 @@ FontState& withCatalog() {
 void refreshQt(FontState& s, FcPattern* anyFace) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;  // Qt reads it later
   if (s.refreshSlot >= 0 && QFontDatabase::removeApplicationFont(s.refreshSlot)) return;
-  const QString file = !s.refreshFile.isEmpty() ? s.refreshFile : anyFace ? fileOf(anyFace) : QString();
-  s.refreshSlot = QFontDatabase::addApplicationFont(file);
+  QFile file(!s.refreshFile.isEmpty() ? s.refreshFile : anyFace ? fileOf(anyFace) : QString());
+  // Its bytes, not its name: FreeType would map the file, which may be cut short in place
+  // meanwhile (see QtFontSet).
+  s.refreshSlot = file.open(QIODevice::ReadOnly) ? QFontDatabase::addApplicationFontFromData(file.readAll()) : -1;
   if (s.refreshSlot >= 0) QFontDatabase::removeApplicationFont(s.refreshSlot);
 }
 
