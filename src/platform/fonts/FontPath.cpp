@@ -77,8 +77,8 @@ struct FontState {
   String rules;                          // the small set's
   std::vector<String> absent;            // design families that no installed face carries
 
-  // OnWorker: until complete() has joined the worker, `installed`, `catalog`,
-  // `match` and `watched` are the worker's.
+  // OnWorker: `installed`, `catalog`, `match` and `watched` are the worker's until it
+  // has handed the fonts over (withFonts) or complete() has joined it.
   CatalogRead catalogRead = CatalogRead::Here;
   std::unique_ptr<StartKeeper> keeper = std::make_unique<StartKeeper>();
   std::vector<String> keptList;      // handed out once
@@ -123,6 +123,10 @@ class ReadingGate {
 // once the reading and the writing have, and every face and configuration is let go.
 struct Process {
   ReadingGate gate;
+  // Set once a kept start's worker has read the installed fonts (or will not): a pick
+  // needs only them, not the check of the kept start that follows.
+  std::promise<void> fontsRead;
+  std::shared_future<void> fontsReadSoon = fontsRead.get_future().share();
   // The worker hands the state over as soon as Qt's fonts are set, then goes on sorting
   // the list (which the window needs only later) and releasing the caches' pages; a kept
   // start's worker reads the fonts then.
@@ -387,13 +391,6 @@ std::unique_ptr<FontCatalog> loadWatching(FontState& s) {
   return FontCatalog::LoadDefault([&](FcConfig* config) { s.watched = watchedBy(config); });
 }
 
-// The installed catalog, read by the worker after the handover of a kept start.
-void readCatalog(FontState& s) {
-  s.installed = loadWatching(s);
-  s.catalog = s.installed;
-  if (s.catalog) s.match = std::make_unique<DesktopMatch>(*s.catalog);
-}
-
 // What a start answers from the installed catalog: the Song face, the rules and faces of
 // the small set, the file Qt is refreshed with.
 void chooseAnswers(FontState& s) {
@@ -527,12 +524,30 @@ std::vector<char32_t> nameCharacters(const FontCatalog& catalog) {
 }
 
 // What start-up needs only once the window is built; `s` belongs to the interface thread
-// by now, except for the fields written here, which it reads only after the worker ends.
+// by now, except for the fields written here, which it reads only after the worker has
+// handed them over (the installed fonts, for a pick) or ended.
 void finish(FontState& s) {
   const bool kept = s.catalogRead == CatalogRead::OnWorker;
   if (kept) {
-    if (process.gate.wait() == ReadingGate::Then::Skip) return;
-    readCatalog(s);
+    // Once, whichever way this ends.
+    struct Handed {
+      ~Handed() { process.fontsRead.set_value(); }
+    } handed;
+    // The rules and the watched files' states need no font and cost little: taken while
+    // the window is painted, before the fonts are read, so that a pick made at once
+    // waits for the fonts alone.
+    FcConfig* config = FcInitLoadConfig();
+    if (config) s.watched = watchedBy(config);
+    if (process.gate.wait() == ReadingGate::Then::Skip) {
+      if (config) FcConfigDestroy(config);
+      return;
+    }
+    s.installed = config ? std::make_shared<FontCatalog>(config) : nullptr;
+    s.catalog = s.installed;
+    if (s.catalog) {
+      s.match = std::make_unique<DesktopMatch>(*s.catalog);
+      s.catalog->Families();  // sorted here, before another thread may read it
+    }
   }
   const FontCatalog* catalog = s.installed.get();
   if (!catalog) return;
@@ -580,6 +595,17 @@ FontState& complete() {
     s.catalogRead = CatalogRead::Here;
     s.keeper->NeedFonts();
   }
+  return s;
+}
+
+// The state with the installed fonts read, for a pick: a kept start's worker hands them
+// over before it checks the kept start against them, which goes on meanwhile.
+// `installed`, `catalog` and `match` are then this thread's, and the catalog's list sorted.
+FontState& withFonts() {
+  FontState& s = ensure();
+  if (s.catalogRead != CatalogRead::OnWorker) return s;
+  process.gate.open(ReadingGate::Then::Read);
+  process.fontsReadSoon.wait();
   return s;
 }
 
@@ -673,7 +699,7 @@ QFont WithDesignFamily(const QFont& base, const String& family) {
 }
 
 QFont WithFamily(const QFont& current, const String& family) {
-  FontState& s = withCatalog();
+  FontState& s = withFonts();
   QFont font = current;
   std::vector<FcPattern*> faces = facesOf(s, family);
   bool changed = false;
