@@ -531,7 +531,11 @@ void finish(FontState& s) {
   if (kept) {
     // Once, whichever way this ends.
     struct Handed {
-      ~Handed() { process.fontsRead.set_value(); }
+      bool done = false;
+      void now() {
+        if (!std::exchange(done, true)) process.fontsRead.set_value();
+      }
+      ~Handed() { now(); }
     } handed;
     // The rules and the watched files' states need no font and cost little: taken while
     // the window is painted, before the fonts are read, so that a pick made at once
@@ -544,10 +548,9 @@ void finish(FontState& s) {
     }
     s.installed = config ? std::make_shared<FontCatalog>(config) : nullptr;
     s.catalog = s.installed;
-    if (s.catalog) {
-      s.match = std::make_unique<DesktopMatch>(*s.catalog);
-      s.catalog->Families();  // sorted here, before another thread may read it
-    }
+    if (s.catalog) s.match = std::make_unique<DesktopMatch>(*s.catalog);
+    // A pick reads no list: the list is sorted below, and only complete() reads it.
+    handed.now();
   }
   const FontCatalog* catalog = s.installed.get();
   if (!catalog) return;
