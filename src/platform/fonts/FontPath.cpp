@@ -537,15 +537,16 @@ void finish(FontState& s) {
       }
       ~Handed() { now(); }
     } handed;
-    // The rules and the watched files' states need no font and cost little: taken while
-    // the window is painted, before the fonts are read, so that a pick made at once
-    // waits for the fonts alone.
+    // The rules need no font: read while the window is painted, so that a pick made at
+    // once waits for less. The watched files' states are taken after the paint (reading
+    // every font folder beside it made a start at 100 000 fonts 16 ms slower), but
+    // before the fonts are read.
     FcConfig* config = FcInitLoadConfig();
-    if (config) s.watched = watchedBy(config);
     if (process.gate.wait() == ReadingGate::Then::Skip) {
       if (config) FcConfigDestroy(config);
       return;
     }
+    if (config) s.watched = watchedBy(config);
     s.installed = config ? std::make_shared<FontCatalog>(config) : nullptr;
     s.catalog = s.installed;
     if (s.catalog) s.match = std::make_unique<DesktopMatch>(*s.catalog);
