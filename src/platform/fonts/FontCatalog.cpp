@@ -111,29 +111,22 @@ FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
   }
   // Fontconfig checks every offset of a cache file as it maps it, which brings in all of
   // its pages: at 50 000 fonts the caches' pages alone were 75 MB. One configured folder
-  // at a time (with its subfolders), indexed and then let go, keeps the peak near the
-  // size of a few folders' caches. The set is the one FcConfigBuildFonts would build, in the
-  // same order, with the same folders and the same rejected fonts.
-  // FIXME: a configured folder holding most fonts in its subfolders is let go only as a
-  // whole; fontconfig offers no call that adds a folder without its subfolders.
+  // at a time (with its subfolders), each indexed while its pages are still in, with the
+  // pages let go behind on another thread, keeps the peak near a few milliseconds' worth
+  // of cache. The set is the one FcConfigBuildFonts would build, in the same order, with
+  // the same folders and the same rejected fonts.
   std::vector<String> folders;
   if (FcStrList* dirs = FcConfigGetFontDirs(config_)) {
     while (FcChar8* dir = FcStrListNext(dirs)) folders.emplace_back(reinterpret_cast<const char*>(dir));
     FcStrListDone(dirs);
   }
-  // Let go every thousand faces (about 1.5 MB of cache) rather than after every folder:
-  // each release reads /proc/self/maps, and a folder often holds only a few faces. Every
-  // 4 096 faces made a start that read the fonts after its window was up (see
-  // StartupSnapshot) peak 5 MB higher at 10 000 fonts, and no faster.
-  constexpr std::size_t kFacesPerRelease = 1024;
-  std::size_t released = 0;
+  // Letting go from this thread every 1 024 faces cost a fifth of the reading (each time
+  // /proc/self/maps read and every cache mapping advised); the other thread does it on
+  // the core that start-up leaves free meanwhile.
   const CachePageReleaser releaser;
   for (const String& folder : folders) {
     FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(folder.c_str()));
     index();
-    if (faces_.size() - released < kFacesPerRelease) continue;
-    ReleaseCachePages();
-    released = faces_.size();
   }
 }
 

@@ -78,8 +78,8 @@ struct FontState {
   String rules;                          // the small set's
   std::vector<String> absent;            // design families that no installed face carries
 
-  // OnWorker: until complete() has joined the worker, `installed`, `catalog`,
-  // `match` and `watched` are the worker's.
+  // OnWorker: `installed`, `catalog`, `match` and `watched` are the worker's until it
+  // has handed the fonts over (withFonts) or complete() has joined it.
   CatalogRead catalogRead = CatalogRead::Here;
   std::unique_ptr<StartKeeper> keeper = std::make_unique<StartKeeper>();
   std::vector<String> keptList;      // handed out once
@@ -124,6 +124,10 @@ class ReadingGate {
 // once the reading and the writing have, and every face and configuration is let go.
 struct Process {
   ReadingGate gate;
+  // Set once a kept start's worker has read the installed fonts (or will not): a pick
+  // needs only them, not the check of the kept start that follows.
+  std::promise<void> fontsRead;
+  std::shared_future<void> fontsReadSoon = fontsRead.get_future().share();
   // The worker hands the state over as soon as Qt's fonts are set, then goes on sorting
   // the list (which the window needs only later) and releasing the caches' pages; a kept
   // start's worker reads the fonts then.
@@ -389,13 +393,6 @@ std::unique_ptr<FontCatalog> loadWatching(FontState& s) {
   return FontCatalog::LoadDefault([&](FcConfig* config) { s.watched = watchedBy(config); });
 }
 
-// The installed catalog, read by the worker after the handover of a kept start.
-void readCatalog(FontState& s) {
-  s.installed = loadWatching(s);
-  s.catalog = s.installed;
-  if (s.catalog) s.match = std::make_unique<DesktopMatch>(*s.catalog);
-}
-
 // What a start answers from the installed catalog: the Song face, the rules and faces of
 // the small set, the file Qt is refreshed with.
 void chooseAnswers(FontState& s, QtFontSet::Reader reader = QtFontSet::Reader::Qt) {
@@ -529,12 +526,34 @@ std::vector<char32_t> nameCharacters(const FontCatalog& catalog) {
 }
 
 // What start-up needs only once the window is built; `s` belongs to the interface thread
-// by now, except for the fields written here, which it reads only after the worker ends.
+// by now, except for the fields written here, which it reads only after the worker has
+// handed them over (the installed fonts, for a pick) or ended.
 void finish(FontState& s) {
   const bool kept = s.catalogRead == CatalogRead::OnWorker;
   if (kept) {
-    if (process.gate.wait() == ReadingGate::Then::Skip) return;
-    readCatalog(s);
+    // Once, whichever way this ends.
+    struct Handed {
+      bool done = false;
+      void now() {
+        if (!std::exchange(done, true)) process.fontsRead.set_value();
+      }
+      ~Handed() { now(); }
+    } handed;
+    // The rules need no font: read while the window is painted, so that a pick made at
+    // once waits for less. The watched files' states are taken after the paint (reading
+    // every font folder beside it made a start at 100 000 fonts 16 ms slower), but
+    // before the fonts are read.
+    FcConfig* config = FcInitLoadConfig();
+    if (process.gate.wait() == ReadingGate::Then::Skip) {
+      if (config) FcConfigDestroy(config);
+      return;
+    }
+    if (config) s.watched = watchedBy(config);
+    s.installed = config ? std::make_shared<FontCatalog>(config) : nullptr;
+    s.catalog = s.installed;
+    if (s.catalog) s.match = std::make_unique<DesktopMatch>(*s.catalog);
+    // A pick reads no list: the list is sorted below, and only complete() reads it.
+    handed.now();
   }
   const FontCatalog* catalog = s.installed.get();
   if (!catalog) return;
@@ -582,6 +601,17 @@ FontState& complete() {
     s.catalogRead = CatalogRead::Here;
     s.keeper->NeedFonts();
   }
+  return s;
+}
+
+// The state with the installed fonts read, for a pick: a kept start's worker hands them
+// over before it checks the kept start against them, which goes on meanwhile.
+// `installed`, `catalog` and `match` are then this thread's, and the catalog's list sorted.
+FontState& withFonts() {
+  FontState& s = ensure();
+  if (s.catalogRead != CatalogRead::OnWorker) return s;
+  process.gate.open(ReadingGate::Then::Read);
+  process.fontsReadSoon.wait();
   return s;
 }
 
@@ -677,7 +707,7 @@ QFont WithDesignFamily(const QFont& base, const String& family) {
 }
 
 QFont WithFamily(const QFont& current, const String& family) {
-  FontState& s = withCatalog();
+  FontState& s = withFonts();
   QFont font = current;
   std::vector<FcPattern*> faces = facesOf(s, family);
   bool changed = false;
