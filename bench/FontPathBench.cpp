@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   fonts::Prepare();
   QGuiApplication app(argc, argv);
+  // The start-up worker ends before anything is timed: while it reads the fonts, it lets
+  // go of every cache page in the process, the benchmarks' own included.
+  fonts::InstalledFamilies();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <unordered_set>
 
 namespace fonts {
