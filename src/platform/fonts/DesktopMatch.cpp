@@ -124,7 +124,6 @@ String keyOf(FcPattern* pattern) {
   return key;
 }
 
-
 // Whether the request asks for something fontconfig weighs before the family that only
 // the whole order can answer: a file, format, foundry, character set or PostScript name
 // (FcCompare's priorities; the PostScript name comes between the strong family and the
@@ -163,29 +162,22 @@ bool sameFamily(const FcChar8* a, const FcChar8* b) {
   return LooseName(reinterpret_cast<const char*>(a)) == LooseName(reinterpret_cast<const char*>(b));
 }
 
-// Whether one of the face's names is one of the request's families.
-bool named(FcPattern* face, FcPattern* request) {
-  for (int n = 0;; ++n) {
+// How strongly the request names one of the face's families: not at all, weakly only, or
+// strongly.
+enum class Named { No, Weakly, Strongly };
+Named namedBy(FcPattern* face, FcPattern* request) {
+  Named named = Named::No;
+  for (int n = 0; named != Named::Strongly; ++n) {
     FcValue wanted;
-    if (FcPatternGet(request, FC_FAMILY, n, &wanted) != FcResultMatch) return false;
+    FcValueBinding binding;
+    if (FcPatternGetWithBinding(request, FC_FAMILY, n, &wanted, &binding) != FcResultMatch) break;
     if (wanted.type != FcTypeString) continue;
     FcChar8* name = nullptr;
     for (int k = 0; FcPatternGetString(face, FC_FAMILY, k, &name) == FcResultMatch; ++k)
-      if (sameFamily(name, wanted.u.s)) return true;
+      if (sameFamily(name, wanted.u.s))
+        named = binding == FcValueBindingStrong ? Named::Strongly : std::max(named, Named::Weakly);
   }
-}
-
-// Whether one of the face's names is a family the request binds strongly.
-bool namedStrongly(FcPattern* face, FcPattern* request) {
-  for (int n = 0;; ++n) {
-    FcValue wanted;
-    FcValueBinding binding;
-    if (FcPatternGetWithBinding(request, FC_FAMILY, n, &wanted, &binding) != FcResultMatch) return false;
-    if (binding != FcValueBindingStrong || wanted.type != FcTypeString) continue;
-    FcChar8* name = nullptr;
-    for (int k = 0; FcPatternGetString(face, FC_FAMILY, k, &name) == FcResultMatch; ++k)
-      if (sameFamily(name, wanted.u.s)) return true;
-  }
+  return named;
 }
 
 // fontconfig's language comparison (FcCompareLang) of the request's value and the face's.
@@ -305,30 +297,29 @@ void DesktopMatch::sortNamed(Order& order) {
   for (int f = 0; f < order.named->nfont; ++f) {
     FcPattern* face = order.named->fonts[f];
     // The set may hold a face only a looser comparison names; it counts as unnamed.
-    order.beforeUnnamed.push_back(named(face, request) && bestBeforeFamily(face, request) &&
-                                  (namedStrongly(face, request) || bestOnLanguage(face, request)));
+    const Named named = namedBy(face, request);
+    order.beforeUnnamed.push_back(named != Named::No && bestBeforeFamily(face, request) &&
+                                  (named == Named::Strongly || bestOnLanguage(face, request)));
   }
 }
 
-void DesktopMatch::answerByName(Order& order, const std::vector<char32_t>& characters, std::vector<FcPattern*>& faces,
+void DesktopMatch::answerByName(Order& order, const std::vector<char32_t>& characters,
+                                const std::vector<std::size_t>& group, std::vector<FcPattern*>& faces,
                                 FcCharSet* wanted) {
   if (!order.namedSorted) sortNamed(order);
   if (!order.named) return;
   // The first named face with a character answers for it, or tells that only the whole
   // order can.
-  std::vector<char> decided(characters.size(), 0);
   FcCharSet* open = FcCharSetCreate();  // FcCharSetCopy would share `wanted`
-  for (std::size_t i = 0; i < characters.size(); ++i)
+  for (std::size_t i : group)
     if (!faces[i] && FcCharSetHasChar(wanted, characters[i])) FcCharSetAddChar(open, characters[i]);
   for (int f = 0; f < order.named->nfont && FcCharSetCount(open) > 0; ++f) {
     FcPattern* face = order.named->fonts[f];
     FcCharSet* has = nullptr;
     if (FcPatternGetCharSet(face, FC_CHARSET, 0, &has) != FcResultMatch || FcCharSetIntersectCount(has, open) == 0)
       continue;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-      if (faces[i] || decided[i] || !FcCharSetHasChar(open, characters[i]) || !FcCharSetHasChar(has, characters[i]))
-        continue;
-      decided[i] = 1;
+    for (std::size_t i : group) {
+      if (faces[i] || !FcCharSetHasChar(open, characters[i]) || !FcCharSetHasChar(has, characters[i])) continue;
       FcCharSetDelChar(open, characters[i]);
       if (!order.beforeUnnamed[static_cast<std::size_t>(f)]) continue;
       faces[i] = face;
@@ -367,16 +358,7 @@ std::vector<FcPattern*> DesktopMatch::Fallbacks(const String& family, const std:
     // so they come in the order they have among all faces, at a fraction of the cost.
     FcFontSet* few = nullptr;
     FcFontSet* inOrder = nullptr;
-    if (FcCharSetCount(wanted) > 0) {
-      std::vector<char32_t> ofGroup;
-      std::vector<FcPattern*> answered;
-      for (std::size_t i : group) {
-        ofGroup.push_back(characters[i]);
-        answered.push_back(faces[i]);
-      }
-      answerByName(order, ofGroup, answered, wanted);
-      for (std::size_t k = 0; k < group.size(); ++k) faces[group[k]] = answered[k];
-    }
+    if (FcCharSetCount(wanted) > 0) answerByName(order, characters, group, faces, wanted);
     if (FcCharSetCount(wanted) > 0) {
       std::vector<char32_t> open;
       for (std::size_t i : group)

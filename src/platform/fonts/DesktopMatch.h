@@ -65,8 +65,9 @@ class DesktopMatch {
   FcFontSet* sorted(Order& order);
   // Answers from the faces the request names alone, where fontconfig's scores put the
   // first of them that has a character before every other face.
-  void answerByName(Order& order, const std::vector<char32_t>& characters, std::vector<FcPattern*>& faces,
-                    FcCharSet* wanted);
+  // Answers the characters of `group` (places in `characters` and `faces`) still in `wanted`.
+  void answerByName(Order& order, const std::vector<char32_t>& characters, const std::vector<std::size_t>& group,
+                    std::vector<FcPattern*>& faces, FcCharSet* wanted);
   void sortNamed(Order& order);
   // The faces that have any of `characters`, in the configuration's order, for the
   // caller to destroy; nullptr where too many faces have one of them.

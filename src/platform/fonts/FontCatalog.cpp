@@ -384,10 +384,11 @@ std::vector<FcPattern*> FontCatalog::FacesMatching(const std::vector<String>& fa
   for (const String& family : families) {
     if (looseSlots_.empty()) break;
     const std::uint32_t hash = looseHashOf(family);
+    const String loose = LooseName(family);
     for (std::size_t i = hash & mask; looseSlots_[i] != 0; i = (i + 1) & mask) {
       const Name& entry = names_[looseSlots_[i] - 1];
       // Names that only share the hash stay out; the name's case variants share its entry.
-      if (entry.looseHash != hash || LooseName(entry.text) != LooseName(family)) continue;
+      if (entry.looseHash != hash || LooseName(entry.text) != loose) continue;
       for (std::uint32_t f = entry.firstFace; f != kNoFace; f = next_[f]) places.push_back(f);
     }
   }
