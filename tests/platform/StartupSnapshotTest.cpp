@@ -80,7 +80,9 @@ TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
   const Case cases[] = {
       {"another format", "quillory-startup 2\n" + good.substr(header.size())},
       {"bytes after the end", good + "x"},
-      {"an unknown record", header + "colour 3\nred\nend 0\n\n"},
+      {"an unknown record", header + "key 0\n\ncolour 3\nred\nend 0\n\n"},
+      {"no key", header + "end 0\n\n"},
+      {"a second key", header + "key 1\nk\nkey 2\nkx\nend 0\n\n"},
       {"a length past the end", header + "family 18446744073709551615\nx\nend 0\n\n"},
       {"a length that is no number", header + "family -1\nx\nend 0\n\n"},
       {"a record without its newline", header + "family 1\nxyend 0\n\n"},
@@ -102,6 +104,8 @@ TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
   EXPECT_TRUE(fonts::Parse(good, Sample().key));
   EXPECT_FALSE(fonts::Parse(good, "another key"));
   EXPECT_FALSE(fonts::Parse(header + "key 5\nother\n\x7F", "key"));
+  // Found by the fuzzer: a second key record made a file read for two keys.
+  EXPECT_FALSE(fonts::Parse(header + "key 2\nkx\nkey 1\nk\nend 0\n\n", "kx"));
 }
 
 // What a start writes makes rules that are rendering rules; anything that reaches beyond

@@ -131,16 +131,15 @@ std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::s
   reader.skip(kHeader.size());
   StartupSnapshot s;
   std::string_view tag, bytes;
-  if (key && (!reader.next(tag, bytes) || tag != "key" || bytes != *key)) return std::nullopt;
-  if (key) s.key = *key;
+  // The key first and once: a later one would make the file read for two keys.
+  if (!reader.next(tag, bytes) || tag != "key" || (key && bytes != *key)) return std::nullopt;
+  s.key = bytes;
   while (reader.next(tag, bytes)) {
     if (tag == "end") {
       if (!reader.atEnd() || !AreRenderingRules(s.rules)) return std::nullopt;
       return s;
     }
-    if (tag == "key") {
-      s.key = bytes;
-    } else if (tag == "path") {
+    if (tag == "path") {
       s.watched.push_back({std::string(bytes), {}});
       if (!reader.next(tag, bytes) || tag != "state") return std::nullopt;
       s.watched.back().state = bytes;
