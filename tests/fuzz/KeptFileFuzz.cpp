@@ -1,10 +1,12 @@
 // libFuzzer: the kept file's reader on any bytes, as a start reads a file that anyone
 // with the user's cache folder may have made. Whatever it reads is written again and read
 // back the same; the faces it reads go through fontconfig's own parser of patterns, as a
-// start restores them; a key it was not written for stops it.
+// start restores them; a key it was not written for stops it; its families' folders are
+// looked up as a pick before the fonts are read looks them up.
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -17,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read) return 0;
   if (fonts::Parse(fonts::Serialize(*read)) != read) __builtin_trap();
   if (fonts::Parse(text, read->key + "x")) __builtin_trap();
+  for (const std::string& family : read->families)
+    if (const auto folders = fonts::FoldersOf(read->homes, family))
+      for (const std::string& folder : *folders)
+        if (std::find(read->homes.folders.begin(), read->homes.folders.end(), folder) == read->homes.folders.end())
+          __builtin_trap();
   for (const std::string& face : read->faces)
     if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face.c_str()))) FcPatternDestroy(pattern);
   return 0;

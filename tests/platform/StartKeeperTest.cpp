@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <regex>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -208,10 +209,11 @@ class ProbeStarts {
     std::string text;  // the missing glyphs and grey pixels of the text given
   };
   // `text`: what the start covers before its first paint, and draws.
-  Run start(const QString& text = {}) const {
+  Run start(const QString& text = {}) const { return start(text.isEmpty() ? QStringList() : QStringList{text}); }
+  Run start(const QStringList& arguments) const {
     QProcess probe;
     probe.setProcessEnvironment(env_);
-    probe.start(QStringLiteral(QUILLORY_KEPT_START_PROBE), text.isEmpty() ? QStringList() : QStringList{text});
+    probe.start(QStringLiteral(QUILLORY_KEPT_START_PROBE), arguments);
     // Not a timing: a start that waits on a FIFO never ends, and this tells it from one
     // that does, however slow the machine.
     const bool ended = probe.waitForFinished(120000);
@@ -222,7 +224,8 @@ class ProbeStarts {
     Run run;
     run.exited = ended && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
     run.output = (probe.readAllStandardOutput() + probe.readAllStandardError()).toStdString();
-    std::sscanf(run.output.c_str(), "families %*u grey %d", &run.grey);
+    if (const auto at = run.output.find("families "); at != std::string::npos)
+      std::sscanf(run.output.c_str() + at, "families %*u grey %d", &run.grey);
     if (const auto at = run.output.find("\ntext "); at != std::string::npos)
       run.text = run.output.substr(at + 1, run.output.find('\n', at + 1) - at - 1);
     return run;
@@ -434,6 +437,71 @@ TEST(KeptStartFiles, AUsersFaceIsKeptByItsOwnFile) {
   EXPECT_EQ(readAll(kept), written);
   for (const ProbeStarts::Run* run : {&first, &again})
     EXPECT_EQ(run->output.find("mapped " + folder), std::string::npos) << run->output;
+}
+
+// A family picked the moment a kept start's window appears, before that start has read
+// the installed fonts: where no rule names it, it is read from its own folder's cache
+// alone; either way it draws as a start that read every font draws it (its own faces, the
+// same fallback for what they lack), and the kept file holds.
+TEST(KeptStartFiles, APickAtOnceDrawsAsAfterTheFontsAreRead) {
+  struct Case {
+    const char* what;
+    const char* rules;
+    std::size_t caches;  // mapped when the pick is drawn
+  };
+  const Case cases[] = {
+      {"no rule names the family: its folder's cache alone", "", 1},
+      {"a rule names it: every folder's", "<alias><family>Quill Zeta</family><prefer><family>Quill Thai</family>"
+       "</prefer></alias>", 2},
+      {"its folder's cache holds a face the configuration leaves out: every folder's",
+       "<selectfont><rejectfont><glob>*/zeta-bold.ttf</glob></rejectfont></selectfont>", 2},
+  };
+  const QString fixtureFonts = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("conf")) && root.mkpath(QStringLiteral("zeta")) &&
+                root.mkpath(QStringLiteral("thai")));
+    for (const char* file : {"zeta-regular.ttf", "zeta-bold.ttf"})
+      ASSERT_TRUE(QFile::copy(fixtureFonts + "/" + file, root.filePath(QStringLiteral("zeta/") + file)));
+    ASSERT_TRUE(
+        QFile::copy(fixtureFonts + QStringLiteral("/thai.ttf"), root.filePath(QStringLiteral("thai/thai.ttf"))));
+    const QString conf = root.filePath(QStringLiteral("conf/fonts.conf"));
+    writeAll(conf.toStdString(), QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1/zeta</dir><dir>%1/thai</dir>"
+                                                "<cachedir>%1/fc-cache</cachedir>%2</fontconfig>")
+                                     .arg(dir.path(), QString::fromUtf8(c.rules))
+                                     .toStdString());
+    const ProbeStarts starts(conf.toStdString());
+    ASSERT_TRUE(starts.start().exited) << "fontconfig's caches made";
+    QDir(QString::fromStdString(starts.folder())).removeRecursively();
+    const QStringList pickAtOnce = {QStringLiteral("--pick-at-once"), QString::fromUtf8(FontFixture::kZeta),
+                                    QString::fromUtf8("Abcกขz")};
+    auto picked = [](const ProbeStarts::Run& run, std::size_t& caches) {
+      char runs[256] = "";
+      const auto at = run.output.find("caches ");
+      if (at == std::string::npos || std::sscanf(run.output.c_str() + at, "caches %zu runs %255[^\n]", &caches, runs) != 2)
+        return std::string();
+      // The name Qt knows a pick by may be one of the set's own (see QtFontSet).
+      return std::regex_replace(runs, std::regex("quillory-pick-[0-9]+"), "(pick)");
+    };
+
+    const ProbeStarts::Run first = starts.start(pickAtOnce);
+    ASSERT_TRUE(first.exited) << first.output;
+    std::size_t caches = 0;
+    const std::string drawn = picked(first, caches);
+    EXPECT_EQ(drawn, "Quill Thaix2|(pick)x4|") << first.output;
+    EXPECT_EQ(caches, 2u) << "the fonts were read before the pick";
+    const std::string kept = starts.keptFile();
+    ASSERT_TRUE(isKeptFile(kept));
+    const std::string written = readAll(kept);
+
+    const ProbeStarts::Run again = starts.start(pickAtOnce);
+    ASSERT_TRUE(again.exited) << again.output;
+    EXPECT_EQ(picked(again, caches), drawn) << again.output;
+    EXPECT_EQ(caches, c.caches);
+    EXPECT_EQ(readAll(kept), written) << "held once compared with the installed fonts";
+  }
 }
 
 }  // namespace

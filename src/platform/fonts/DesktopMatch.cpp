@@ -203,16 +203,34 @@ bool bestOnLanguage(FcPattern* face, FcPattern* request) {
   return false;
 }
 
-}  // namespace
-
-DesktopMatch::DesktopMatch(const FontCatalog& catalog) : catalog_(catalog), full_(catalog.Config()) {
-  // As Qt takes it: from a default pattern, which has none since fontconfig puts the
-  // locale's languages in at substitution.
+// As Qt takes it: from a default pattern, which has none since fontconfig puts the
+// locale's languages in at substitution.
+String defaultLanguage() {
   FcPattern* pattern = FcPatternCreate();
   FcDefaultSubstitute(pattern);
-  if (const char* language = stringOf(pattern, FC_LANG, 0)) defaultLanguage_ = language;
+  String language;
+  if (const char* first = stringOf(pattern, FC_LANG, 0)) language = first;
   FcPatternDestroy(pattern);
+  return language;
 }
+
+bool rulesName(FcConfig* config, const String& family, const String& language) {
+  String keys[2];
+  for (int i = 0; i < 2; ++i) {
+    const String name = i == 0 ? family : String(kNameNoRuleKnows);
+    FcPattern* named = request(config, name, language);
+    FcPattern* rest = withoutOwnName(named, name);
+    keys[i] = keyOf(rest);
+    FcPatternDestroy(rest);
+    FcPatternDestroy(named);
+  }
+  return keys[0] != keys[1];
+}
+
+}  // namespace
+
+DesktopMatch::DesktopMatch(const FontCatalog& catalog)
+    : catalog_(catalog), full_(catalog.Config()), defaultLanguage_(defaultLanguage()) {}
 
 DesktopMatch::~DesktopMatch() {
   for (const auto& order : orders_)
@@ -441,19 +459,9 @@ FcFontSet* DesktopMatch::carriersOf(const std::vector<char32_t>& characters) {
   return set;
 }
 
-bool DesktopMatch::RulesName(const String& family) {
-  const String unknownName = "quillory-name-no-rule-knows";
-  String keys[2];
-  for (int i = 0; i < 2; ++i) {
-    const String& name = i == 0 ? family : unknownName;
-    FcPattern* named = request(full_, name, defaultLanguage_);
-    FcPattern* rest = withoutOwnName(named, name);
-    keys[i] = keyOf(rest);
-    FcPatternDestroy(rest);
-    FcPatternDestroy(named);
-  }
-  return keys[0] != keys[1];
-}
+bool DesktopMatch::RulesName(const String& family) { return rulesName(full_, family, defaultLanguage_); }
+
+bool RulesName(FcConfig* config, const String& family) { return rulesName(config, family, defaultLanguage()); }
 
 void LoadDesktopRules(FcConfig* config) {
   // As FcInitLoadConfig reads it: the file FONTCONFIG_FILE names, or the default one.

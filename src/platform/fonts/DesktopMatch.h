@@ -86,6 +86,15 @@ class DesktopMatch {
   std::unordered_map<char32_t, Carriers> carriers_;
 };
 
+// A name that no rule and no face knows: its requests are those of every family that the
+// rules say nothing of, its fallbacks theirs for what their own faces lack.
+inline constexpr char kNameNoRuleKnows[] = "quillory-name-no-rule-knows";
+
+// Whether `config`'s rules say anything of `family` beyond what they give a name they do
+// not know, for a request in the session's language. Reads no font: the rules alone
+// answer, on any configuration that holds them.
+bool RulesName(FcConfig* config, const String& family);
+
 // Loads the rules of the configuration fontconfig reads for this process (FONTCONFIG_FILE,
 // the user's files) into `config`, whose fonts must be built already: its folders are
 // recorded and never read. Rules that fail to parse are skipped as fontconfig skips them.

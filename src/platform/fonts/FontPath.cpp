@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "platform/fonts/DesktopMatch.h"
+#include "platform/fonts/FamilyHomes.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontFiles.h"
 #include "platform/fonts/QtFontSet.h"
@@ -84,6 +85,20 @@ struct FontState {
   std::unique_ptr<StartKeeper> keeper = std::make_unique<StartKeeper>();
   std::vector<String> keptList;      // handed out once
   std::vector<WatchedPath> watched;  // taken before the fonts were read
+  // What a pick needs before the worker has read the fonts (see pickEarly).
+  FamilyHomes homes;
+  std::unordered_set<char32_t> generic;
+  // The faces such picks read from their folders' caches, referenced as long as the
+  // catalog's: Qt and the cover may draw with them until the process ends.
+  struct Held {
+    std::vector<FcPattern*> faces;
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() {
+      for (FcPattern* face : faces) FcPatternDestroy(face);
+    }
+  } early;
 
   FontFiles opened;  // files opened by name, installed or not
   // Opened files copied into the user's font folder: each stays opened until the
@@ -195,12 +210,17 @@ FcPattern* coverFor(FontState& s, const String& name, const std::vector<char32_t
   return added;
 }
 
+// Whether Qt would take `family` for another name: it reads "[...]" as a foundry and
+// converts names through UTF-16.
+bool qtMisreads(const String& family) {
+  return family.find_first_of("[]") != String::npos ||
+         QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())).toStdString() != family;
+}
+
 // A pick is given to Qt under its own name unless Qt would take that name for another
 // family or misread it.
 QtFontSet::Naming namingFor(const FontCatalog& catalog, const String& family) {
-  const bool misread = family.find_first_of("[]") != String::npos ||
-                       QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())).toStdString() != family;
-  return misread || catalog.HasCaseTwin(family) ? QtFontSet::Naming::Private : QtFontSet::Naming::Own;
+  return qtMisreads(family) || catalog.HasCaseTwin(family) ? QtFontSet::Naming::Private : QtFontSet::Naming::Own;
 }
 
 // The names Qt draws the interface with.
@@ -383,6 +403,8 @@ bool restore(FontState& s, StartupSnapshot& kept) {
   s.absent = kept.absent;
   s.uncovered.insert(kept.uncovered.begin(), kept.uncovered.end());
   s.keptList = std::move(kept.families);
+  s.homes = std::move(kept.homes);
+  s.generic.insert(kept.generic.begin(), kept.generic.end());
   s.catalogRead = CatalogRead::OnWorker;
   return true;
 }
@@ -462,6 +484,40 @@ String faceNow(const FontCatalog& catalog, const String& keptText) {
   return now;
 }
 
+// A face by its file and index, "" for one without a file.
+String identityOf(FcPattern* face) {
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) return {};
+  FcPatternGetInteger(face, FC_INDEX, 0, &index);
+  return std::to_string(index) + ":" + reinterpret_cast<const char*>(file);
+}
+
+// The faces of the families that `catalog` gives as fallbacks, to a family that no rule
+// names, for `characters`: with them in the set, such a family draws what its own faces
+// lack as the full configuration would (see pickEarly). A match of its own: this runs
+// beside the interface thread's.
+std::vector<FcPattern*> genericAnswers(const FontCatalog& catalog, const std::vector<char32_t>& characters) {
+  DesktopMatch match(catalog);
+  std::vector<FcPattern*> faces;
+  std::unordered_set<String> families;
+  for (FcPattern* face : match.Fallbacks(kNameNoRuleKnows, characters))
+    if (face && families.insert(ListedFamily(face)).second)
+      for (FcPattern* own : catalog.FacesOf(ListedFamily(face))) faces.push_back(own);
+  return faces;
+}
+
+// The faces a start keeps (as their texts), by file and index.
+std::unordered_set<String> keptIdentities(const std::vector<String>& kept) {
+  std::unordered_set<String> identities;
+  for (const String& text : kept)
+    if (FcPattern* face = FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()))) {
+      identities.insert(identityOf(face));
+      FcPatternDestroy(face);
+    }
+  return identities;
+}
+
 // What the installed fonts say now for each answer a kept start used (`used`): the
 // answers a start would choose afresh, each face it was given as it is now, the families
 // it found no face of and the characters it found none for that still have none.
@@ -483,6 +539,11 @@ StartupSnapshot answersNow(const FontState& s, const StartupSnapshot& used) {
   const std::vector<FcPattern*> faces = s.installed->FacesWith(used.uncovered, {});
   for (std::size_t i = 0; i < faces.size(); ++i)
     if (!faces[i]) now.uncovered.push_back(used.uncovered[i]);
+  const std::vector<FcPattern*> generic = genericAnswers(*s.installed, used.generic);
+  const std::unordered_set<String> kept = keptIdentities(used.faces);
+  if (std::all_of(generic.begin(), generic.end(), [&](FcPattern* face) { return kept.contains(identityOf(face)); }))
+    now.generic = used.generic;
+  now.homes = HomesOf(*s.installed);
   return now;
 }
 
@@ -635,6 +696,48 @@ void refreshQt(FontState& s, FcPattern* anyFace) {
   if (s.refreshSlot >= 0) QFontDatabase::removeApplicationFont(s.refreshSlot);
 }
 
+bool hasCharacter(const std::vector<FcPattern*>& faces, char32_t c) {
+  return std::any_of(faces.begin(), faces.end(), [&](FcPattern* face) {
+    FcCharSet* charset = nullptr;
+    return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, c);
+  });
+}
+
+// A pick made before a kept start's worker has read the installed fonts (a click the
+// moment the window appears) takes the family's faces from the caches of the folders the
+// kept start says hold them: a pick then reads a folder, not 50 000 fonts. It is taken
+// only where it is what the catalog would give: every face carrying the name is in those
+// caches as the configuration took them (see HomesOf), and what the faces lack is drawn
+// with the fallbacks of a family no rule names, which the set holds (see keepAnswers).
+// False where it is not taken: the pick waits for the fonts.
+bool pickEarly(FontState& s, const String& family) {
+  if (s.catalogRead != CatalogRead::OnWorker || !s.qtSet ||
+      process.fontsReadSoon.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
+      !s.opened.FacesOf(family).empty())
+    return false;
+  const std::optional<std::vector<std::string>> folders = FoldersOf(s.homes, family);
+  if (!folders) return false;
+  std::optional<std::vector<FcPattern*>> faces = FacesInFolders(s.qtSet->Config(), *folders, family);
+  if (!faces) return false;
+  const bool exact =
+      !faces->empty() && std::all_of(s.seen.begin(), s.seen.end(), [&](char32_t c) {
+        return s.generic.contains(c) || s.uncovered.contains(c) || hasCharacter(*faces, c);
+      }) && (std::all_of(s.seen.begin(), s.seen.end(), [&](char32_t c) { return hasCharacter(*faces, c); }) ||
+             !RulesName(s.qtSet->Config(), family));
+  if (!exact) {
+    for (FcPattern* face : *faces) FcPatternDestroy(face);
+    return false;
+  }
+  s.early.faces.insert(s.early.faces.end(), faces->begin(), faces->end());
+  // A case twin has no home (see namingFor).
+  const bool changed =
+      s.qtSet->Pick(*faces, family, qtMisreads(family) ? QtFontSet::Naming::Private : QtFontSet::Naming::Own);
+  s.pickName = s.qtSet->PickedFamily();
+  s.pickFaces = std::move(*faces);
+  if (changed) refreshQt(s, s.pickFaces.front());
+  return true;
+}
+
 // The faces for names in other scripts join in one step, before the list is filled.
 // The list draws them with the interface font only: they are not counted as drawn, so
 // that a pick need not cover them.
@@ -707,8 +810,12 @@ QFont WithDesignFamily(const QFont& base, const String& family) {
 }
 
 QFont WithFamily(const QFont& current, const String& family) {
-  FontState& s = withFonts();
   QFont font = current;
+  if (FontState& early = ensure(); pickEarly(early, family)) {
+    font.setFamily(QString::fromStdString(early.pickName));
+    return font;
+  }
+  FontState& s = withFonts();
   std::vector<FcPattern*> faces = facesOf(s, family);
   bool changed = false;
   if (s.qtSet && !faces.empty()) {
@@ -787,8 +894,18 @@ void AfterFirstPaint() {
   }
   kept.absent = s.absent;
   kept.uncovered.assign(s.uncovered.begin(), s.uncovered.end());
-  // The list is copied beside the interface thread.
-  s.keeper->Keep(std::move(kept), s.installed);
+  kept.generic = s.seen;
+  // The list is copied, and what a pick before the fonts are read needs found, beside
+  // the interface thread.
+  s.keeper->Keep(std::move(kept), [catalog = s.installed](StartupSnapshot& answers) {
+    answers.families = catalog->Families();
+    answers.homes = HomesOf(*catalog);
+    std::unordered_set<String> held = keptIdentities(answers.faces);
+    for (FcPattern* face : genericAnswers(*catalog, answers.generic))
+      if (String text = faceText(face); !text.empty() && held.insert(identityOf(face)).second)
+        answers.faces.push_back(std::move(text));
+    ReleaseCachePages();
+  });
 }
 
 FontFileResult OpenFontFile(const String& path) { return ensure().opened.Open(path); }

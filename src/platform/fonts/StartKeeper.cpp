@@ -11,7 +11,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/fonts/FontCatalog.h"
 
 namespace fonts {
 namespace {
@@ -55,7 +54,8 @@ bool StartKeeper::Restore(const std::function<bool(StartupSnapshot&)>& use) {
 StartKeeper::Verdict StartKeeper::Check(const StartupSnapshot& now, const std::vector<std::string>& families) {
   const bool same = now.rules == used_.rules && now.songFamily == used_.songFamily &&
                     now.refreshFile == used_.refreshFile && now.faces == used_.faces && now.absent == used_.absent &&
-                    now.uncovered == used_.uncovered && ListHash(families) == usedListHash_;
+                    now.uncovered == used_.uncovered && now.generic == used_.generic &&
+                    now.homes == used_.homes && ListHash(families) == usedListHash_;
   verdict_ = same ? Verdict::Held : Verdict::Dropped;
   if (!same) unlink(file_.c_str());
   TidyKeptFiles(file_);
@@ -76,11 +76,11 @@ bool StartKeeper::Settle() {
   return was == Phase::Fresh || (was == Phase::Lacking && verdict_ != Verdict::Dropped);
 }
 
-void StartKeeper::Keep(StartupSnapshot answers, std::shared_ptr<const FontCatalog> catalog) {
+void StartKeeper::Keep(StartupSnapshot answers, std::function<void(StartupSnapshot&)> complete) {
   Wait();
   writing_ = std::async(std::launch::async,
-                        [answers = std::move(answers), catalog = std::move(catalog), file = file_]() mutable {
-                          if (catalog) answers.families = catalog->Families();
+                        [answers = std::move(answers), complete = std::move(complete), file = file_]() mutable {
+                          if (complete) complete(answers);
                           WriteSnapshot(file, answers);
                           TidyKeptFiles(file);
                         });

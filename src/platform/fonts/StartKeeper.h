@@ -17,8 +17,6 @@
 
 namespace fonts {
 
-class FontCatalog;
-
 class StartKeeper {
  public:
   enum class Phase {
@@ -57,9 +55,9 @@ class StartKeeper {
   void NeedFonts();
   // At the first paint: whether this start's answers are to be kept. Once only.
   bool Settle();
-  // Writes `answers`, with `catalog`'s list where given, beside the caller, and tidies
-  // the folder.
-  void Keep(StartupSnapshot answers, std::shared_ptr<const FontCatalog> catalog);
+  // Writes `answers`, completed by `complete` where given (the list, what a pick before
+  // the fonts are read needs), beside the caller, and tidies the folder.
+  void Keep(StartupSnapshot answers, std::function<void(StartupSnapshot&)> complete = {});
   // Until the answers are written.
   void Wait();
 

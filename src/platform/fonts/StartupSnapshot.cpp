@@ -97,6 +97,9 @@ std::string Serialize(const StartupSnapshot& s) {
   for (const std::string& face : s.faces) record(out, "face", face);
   for (const std::string& name : s.absent) record(out, "absent", name);
   for (char32_t c : s.uncovered) record(out, "char", std::to_string(static_cast<std::uint32_t>(c)));
+  for (char32_t c : s.generic) record(out, "generic", std::to_string(static_cast<std::uint32_t>(c)));
+  for (const std::string& folder : s.homes.folders) record(out, "folder", folder);
+  record(out, "homes", s.homes.entries);
   record(out, "families", std::to_string(s.families.size()));
   for (const std::string& name : s.families) record(out, "family", name);
   record(out, "end", "");
@@ -153,11 +156,15 @@ std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::s
       s.faces.emplace_back(bytes);
     } else if (tag == "absent") {
       s.absent.emplace_back(bytes);
-    } else if (tag == "char") {
+    } else if (tag == "char" || tag == "generic") {
       std::uint32_t c = 0;
       const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), c);
       if (error != std::errc() || end != bytes.data() + bytes.size() || c > 0x10FFFF) return std::nullopt;
-      s.uncovered.push_back(c);
+      (tag == "char" ? s.uncovered : s.generic).push_back(c);
+    } else if (tag == "folder") {
+      s.homes.folders.emplace_back(bytes);
+    } else if (tag == "homes") {
+      s.homes.entries = bytes;
     } else if (tag == "families") {
       // Room for all at once: growing a list of 100 000 names step by step touched twice
       // the memory, and fresh memory is what the start spent its time on.

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fonts/FamilyHomes.h"
+
 namespace fonts {
 
 // A file or folder as the file system last reported it; `state` is "missing" for none.
@@ -31,6 +33,10 @@ struct StartupSnapshot {
   std::vector<std::string> faces;     // the small set's faces, as fontconfig writes a pattern
   std::vector<std::string> absent;    // families asked for that no installed face carries
   std::vector<char32_t> uncovered;    // characters no installed face has
+  // Characters whose fallback for a family that no rule names the faces hold (or no face
+  // has): a family picked before the fonts are read that lacks only these draws exactly.
+  std::vector<char32_t> generic;
+  FamilyHomes homes;
   std::vector<std::string> families;  // the list, sorted
   bool operator==(const StartupSnapshot&) const = default;
 };

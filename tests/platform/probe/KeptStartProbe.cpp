@@ -5,6 +5,9 @@
 // antialiasing off), then picks the first family and draws with it. Given a text, it
 // covers it before its first paint, as the design's text is, and prints the missing
 // glyphs and grey pixels of it in the interface's font; last, the font files it maps.
+// With `--pick-at-once FAMILY TEXT` it picks FAMILY before its first paint, as a click the
+// moment the window appears does, and prints the fontconfig caches mapped by then and the
+// family of each run of TEXT drawn in the pick.
 
 #include <QApplication>
 #include <QGlyphRun>
@@ -65,6 +68,30 @@ std::set<std::string> mappedFontFiles() {
   return files;
 }
 
+// The fontconfig caches this process maps.
+std::size_t mappedCaches() {
+  std::ifstream maps("/proc/self/maps");
+  std::set<std::string> caches;
+  for (std::string line; std::getline(maps, line);)
+    if (const auto path = line.find('/'); path != std::string::npos && line.find(".cache-", path) != std::string::npos)
+      caches.insert(line.substr(path));
+  return caches.size();
+}
+
+// Each run of `text` in `font`: the family of the face that draws it and its glyphs.
+std::string runs(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  std::set<std::string> each;  // Qt gives them in no set order
+  for (const QGlyphRun& run : layout.glyphRuns())
+    each.insert(run.rawFont().familyName().toStdString() + "x" + std::to_string(run.glyphIndexes().size()) + "|");
+  std::string out;
+  for (const std::string& run : each) out += run;
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,8 +102,13 @@ int main(int argc, char** argv) {
   const std::vector<std::string> families = fonts::InstalledFamilies();
   QFont font = QApplication::font();
   font.setPixelSize(24);
-  const QString text = argc > 1 ? QString::fromUtf8(argv[1]) : QString();
+  const bool atOnce = argc > 3 && std::string(argv[1]) == "--pick-at-once";
+  const QString text = argc > 1 ? QString::fromUtf8(argv[atOnce ? 3 : 1]) : QString();
   if (!text.isEmpty()) fonts::Cover(text);
+  if (atOnce) {
+    const QFont picked = fonts::WithFamily(font, argv[2]);
+    std::printf("caches %zu runs %s\n", mappedCaches(), runs(picked, text).c_str());
+  }
   const int grey = greyPixels(font);
   const int textGrey = text.isEmpty() ? 0 : greyPixels(font, text);
   fonts::AfterFirstPaint();
