@@ -68,39 +68,6 @@ std::unique_ptr<FontCatalog> FontCatalog::LoadFile(const std::string& path) {
   return std::make_unique<FontCatalog>(config);
 }
 
-namespace {
-
-// Fontconfig maps a folder's cache whole and checks every font in it as it maps it: one
-// folder of 50 000 fonts brought 76 MB in at once, and reading its names brought them in
-// again. While it lives, a second thread lets the pages go every few milliseconds, so
-// that memory does not depend on how the fonts are spread over folders. Fontconfig and
-// the catalog read each cache from start to end, so few pages are read twice.
-class CachePageReleaser {
- public:
-  CachePageReleaser()
-      : thread_([this] {
-          std::unique_lock lock(mutex_);
-          while (!done_.wait_for(lock, std::chrono::milliseconds(4), [this] { return stop_; })) ReleaseCachePages();
-        }) {}
-  ~CachePageReleaser() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    done_.notify_one();
-    thread_.join();
-  }
-  CachePageReleaser(const CachePageReleaser&) = delete;
-  CachePageReleaser& operator=(const CachePageReleaser&) = delete;
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  bool stop_ = false;
-  std::thread thread_;  // last: started once the rest is ready
-};
-
-}  // namespace
 
 FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
   // A catalog is read, never rescanned: a rescan would reload every cache mid-run.
@@ -470,6 +437,21 @@ std::vector<FcPattern*> FontCatalog::FacesWith(const std::vector<char32_t>& char
     if (!found[i]) found[i] = other[i];
   ReleaseCachePages();  // the pass brought every cache page back in
   return found;
+}
+
+CachePageReleaser::CachePageReleaser()
+    : thread_([this] {
+        std::unique_lock lock(mutex_);
+        while (!done_.wait_for(lock, std::chrono::milliseconds(4), [this] { return stop_; })) ReleaseCachePages();
+      }) {}
+
+CachePageReleaser::~CachePageReleaser() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  done_.notify_one();
+  thread_.join();
 }
 
 void ReleaseCachePages() {

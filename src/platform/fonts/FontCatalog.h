@@ -4,11 +4,14 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/fonts/FontTypes.h"
@@ -119,5 +122,25 @@ String ListedFamily(FcPattern* face);
 // list brought in: with 10 000 fonts they outweigh the rest of the process's fonts. The
 // files stay mapped; a face that is read again is paged in again.
 void ReleaseCachePages();
+
+// Fontconfig maps a folder's cache whole and checks every font in it as it maps it: one
+// folder of 50 000 fonts brought 76 MB in at once, and reading its names brought them in
+// again. While it lives, a second thread lets the pages go every few milliseconds, so
+// that memory does not depend on how the fonts are spread over folders, nor on a walk
+// over every face. Fontconfig and the catalog read each cache from start to end, so few
+// pages are read twice.
+class CachePageReleaser {
+ public:
+  CachePageReleaser();
+  ~CachePageReleaser();
+  CachePageReleaser(const CachePageReleaser&) = delete;
+  CachePageReleaser& operator=(const CachePageReleaser&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool stop_ = false;
+  std::thread thread_;  // last: started once the rest is ready
+};
 
 }  // namespace fonts

@@ -539,6 +539,8 @@ StartupSnapshot answersNow(const FontState& s, const StartupSnapshot& used) {
   const std::vector<FcPattern*> faces = s.installed->FacesWith(used.uncovered, {});
   for (std::size_t i = 0; i < faces.size(); ++i)
     if (!faces[i]) now.uncovered.push_back(used.uncovered[i]);
+  // Both walk every face, as the catalog's reading did: its pages go as they are read.
+  const CachePageReleaser releaser;
   const std::vector<FcPattern*> generic = genericAnswers(*s.installed, used.generic);
   const std::unordered_set<String> kept = keptIdentities(used.faces);
   if (std::all_of(generic.begin(), generic.end(), [&](FcPattern* face) { return kept.contains(identityOf(face)); }))
@@ -899,6 +901,7 @@ void AfterFirstPaint() {
   // the interface thread.
   s.keeper->Keep(std::move(kept), [catalog = s.installed](StartupSnapshot& answers) {
     answers.families = catalog->Families();
+    const CachePageReleaser releaser;
     answers.homes = HomesOf(*catalog);
     std::unordered_set<String> held = keptIdentities(answers.faces);
     for (FcPattern* face : genericAnswers(*catalog, answers.generic))
