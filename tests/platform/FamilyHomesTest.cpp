@@ -30,7 +30,8 @@ TEST(FamilyHomesTest, FoldersOfAName) {
   const std::string zeta = "Quill Zeta";
   const Case cases[] = {
       {"one folder", {entry(zeta, "0001")}, Folders({"/fonts/b"})},
-      {"several, in the configuration's order", {entry(zeta, "0000"), entry(zeta, "0002")},
+      {"several, in the configuration's order",
+       {entry(zeta, "0000"), entry(zeta, "0002")},
        Folders({"/fonts/a", "/fonts/c"})},
       {"no entry", {entry("Quill Thai", "0000")}, std::nullopt},
       {"no home", {entry(zeta, "0000"), entry(zeta, "ffff")}, std::nullopt},

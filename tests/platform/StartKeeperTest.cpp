@@ -440,21 +440,33 @@ TEST(KeptStartFiles, AUsersFaceIsKeptByItsOwnFile) {
 }
 
 // A family picked the moment a kept start's window appears, before that start has read
-// the installed fonts: where no rule names it, it is read from its own folder's cache
-// alone; either way it draws as a start that read every font draws it (its own faces, the
-// same fallback for what they lack), and the kept file holds.
+// the installed fonts: where the kept file holds its fallbacks, it is read from its own
+// folder's cache alone; either way it draws as a start that read every font draws it (its
+// own faces, the same fallback for what they lack), and the kept file holds.
 TEST(KeptStartFiles, APickAtOnceDrawsAsAfterTheFontsAreRead) {
+  // Debian's, mapped as they are and so named as themselves (see QtFontSet).
+  const std::string dejavu = "/usr/share/fonts/truetype/dejavu";
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(dejavu + "/DejaVuSans.ttf"))) << "fonts-dejavu-core";
+  // The fontconfig caches mapped when the pick is drawn: its family's folder's, or all three.
+  enum class Read { ItsFolder, Everything };
   struct Case {
     const char* what;
+    const char* family;
     const char* rules;
-    std::size_t caches;  // mapped when the pick is drawn
+    Read read;
   };
   const Case cases[] = {
-      {"no rule names the family: its folder's cache alone", "", 1},
-      {"a rule names it: every folder's", "<alias><family>Quill Zeta</family><prefer><family>Quill Thai</family>"
-       "</prefer></alias>", 2},
-      {"its folder's cache holds a face the configuration leaves out: every folder's",
-       "<selectfont><rejectfont><glob>*/zeta-bold.ttf</glob></rejectfont></selectfont>", 2},
+      {"no rule names it: its folder's cache alone", "DejaVu Sans", "", Read::ItsFolder},
+      {"an alias names it: its folder's alone, its fallbacks held", "DejaVu Sans",
+       "<alias><family>DejaVu Sans</family><prefer><family>Quill Thai</family></prefer></alias>", Read::ItsFolder},
+      {"a rule names it by part of its name: every folder's", "DejaVu Sans",
+       "<match><test name=\"family\" compare=\"contains\"><string>DejaVu S</string></test>"
+       "<edit name=\"family\" mode=\"append\"><string>Quill Thai</string></edit></match>",
+       Read::Everything},
+      {"its folder's cache holds a face the configuration leaves out: every folder's", "DejaVu Sans",
+       "<selectfont><rejectfont><glob>*/DejaVuSans-Bold.ttf</glob></rejectfont></selectfont>", Read::Everything},
+      {"the user's own family, drawn from copies: its folder's alone", FontFixture::kZeta,
+       "<alias><family>Quill Zeta</family><prefer><family>Quill Thai</family></prefer></alias>", Read::ItsFolder},
   };
   const QString fixtureFonts = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).path();
   for (const Case& c : cases) {
@@ -468,19 +480,21 @@ TEST(KeptStartFiles, APickAtOnceDrawsAsAfterTheFontsAreRead) {
     ASSERT_TRUE(
         QFile::copy(fixtureFonts + QStringLiteral("/thai.ttf"), root.filePath(QStringLiteral("thai/thai.ttf"))));
     const QString conf = root.filePath(QStringLiteral("conf/fonts.conf"));
-    writeAll(conf.toStdString(), QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1/zeta</dir><dir>%1/thai</dir>"
-                                                "<cachedir>%1/fc-cache</cachedir>%2</fontconfig>")
-                                     .arg(dir.path(), QString::fromUtf8(c.rules))
-                                     .toStdString());
+    writeAll(conf.toStdString(),
+             QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><dir>%2/zeta</dir><dir>%2/thai</dir>"
+                            "<cachedir>%2/fc-cache</cachedir>%3</fontconfig>")
+                 .arg(QString::fromStdString(dejavu), dir.path(), QString::fromUtf8(c.rules))
+                 .toStdString());
     const ProbeStarts starts(conf.toStdString());
     ASSERT_TRUE(starts.start().exited) << "fontconfig's caches made";
     QDir(QString::fromStdString(starts.folder())).removeRecursively();
-    const QStringList pickAtOnce = {QStringLiteral("--pick-at-once"), QString::fromUtf8(FontFixture::kZeta),
+    const QStringList pickAtOnce = {QStringLiteral("--pick-at-once"), QString::fromUtf8(c.family),
                                     QString::fromUtf8("Abcกขz")};
     auto picked = [](const ProbeStarts::Run& run, std::size_t& caches) {
       char runs[256] = "";
       const auto at = run.output.find("caches ");
-      if (at == std::string::npos || std::sscanf(run.output.c_str() + at, "caches %zu runs %255[^\n]", &caches, runs) != 2)
+      if (at == std::string::npos ||
+          std::sscanf(run.output.c_str() + at, "caches %zu runs %255[^\n]", &caches, runs) != 2)
         return std::string();
       // The name Qt knows a pick by may be one of the set's own (see QtFontSet).
       return std::regex_replace(runs, std::regex("quillory-pick-[0-9]+"), "(pick)");
@@ -490,8 +504,8 @@ TEST(KeptStartFiles, APickAtOnceDrawsAsAfterTheFontsAreRead) {
     ASSERT_TRUE(first.exited) << first.output;
     std::size_t caches = 0;
     const std::string drawn = picked(first, caches);
-    EXPECT_EQ(drawn, "Quill Thaix2|(pick)x4|") << first.output;
-    EXPECT_EQ(caches, 2u) << "the fonts were read before the pick";
+    EXPECT_NE(drawn.find("Quill Thaix2|"), std::string::npos) << first.output;
+    EXPECT_EQ(caches, 3u) << "the fonts were read before the pick";
     const std::string kept = starts.keptFile();
     ASSERT_TRUE(isKeptFile(kept));
     const std::string written = readAll(kept);
@@ -499,7 +513,7 @@ TEST(KeptStartFiles, APickAtOnceDrawsAsAfterTheFontsAreRead) {
     const ProbeStarts::Run again = starts.start(pickAtOnce);
     ASSERT_TRUE(again.exited) << again.output;
     EXPECT_EQ(picked(again, caches), drawn) << again.output;
-    EXPECT_EQ(caches, c.caches);
+    EXPECT_EQ(caches, c.read == Read::ItsFolder ? 1u : 3u);
     EXPECT_EQ(readAll(kept), written) << "held once compared with the installed fonts";
   }
 }

@@ -36,6 +36,9 @@ StartupSnapshot Sample() {
   s.faces = {"Quill Zeta:file=/tmp/z.ttf:index=0", ""};
   s.absent = {"宋体"};
   s.uncovered = {U'\U0010FFFF', U'\x7F'};
+  s.generic = {U'A', U'宋'};
+  s.named = {"DejaVu Sans", "two\nlines"};
+  s.homes = {{"/usr/share/fonts/truetype", "/home/a b/.fonts"}, "811c9dc50001811c9dc5ffff"};
   // Names hold any byte but NUL: ones that look like the file's own records among them.
   s.families = {"",
                 "Casey Font",

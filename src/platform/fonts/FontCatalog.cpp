@@ -68,7 +68,6 @@ std::unique_ptr<FontCatalog> FontCatalog::LoadFile(const std::string& path) {
   return std::make_unique<FontCatalog>(config);
 }
 
-
 FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
   // A catalog is read, never rescanned: a rescan would reload every cache mid-run.
   FcConfigSetRescanInterval(config_, 0);

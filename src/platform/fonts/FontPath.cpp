@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,6 +90,7 @@ struct FontState {
   // What a pick needs before the worker has read the fonts (see pickEarly).
   FamilyHomes homes;
   std::unordered_set<char32_t> generic;
+  std::vector<String> named;  // sorted
   // The faces such picks read from their folders' caches, referenced as long as the
   // catalog's: Qt and the cover may draw with them until the process ends.
   struct Held {
@@ -405,6 +408,7 @@ bool restore(FontState& s, StartupSnapshot& kept) {
   s.keptList = std::move(kept.families);
   s.homes = std::move(kept.homes);
   s.generic.insert(kept.generic.begin(), kept.generic.end());
+  s.named = std::move(kept.named);
   s.catalogRead = CatalogRead::OnWorker;
   return true;
 }
@@ -493,17 +497,75 @@ String identityOf(FcPattern* face) {
   return std::to_string(index) + ":" + reinterpret_cast<const char*>(file);
 }
 
-// The faces of the families that `catalog` gives as fallbacks, to a family that no rule
-// names, for `characters`: with them in the set, such a family draws what its own faces
-// lack as the full configuration would (see pickEarly). A match of its own: this runs
-// beside the interface thread's.
-std::vector<FcPattern*> genericAnswers(const FontCatalog& catalog, const std::vector<char32_t>& characters) {
+bool hasCharacter(const std::vector<FcPattern*>& faces, char32_t c) {
+  return std::any_of(faces.begin(), faces.end(), [&](FcPattern* face) {
+    FcCharSet* charset = nullptr;
+    return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, c);
+  });
+}
+
+// The text of a configuration file; "" for a folder (fontconfig lists those it read too),
+// a FIFO, or a file larger than any configuration.
+String configurationText(const char* path) {
+  constexpr off_t kLargest = 4 << 20;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  String text;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargest) {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    const ssize_t got = read(fd, text.data(), text.size());
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  }
+  close(fd);
+  return text;
+}
+
+// The installed families that the configuration's rules name: those whose names stand
+// as a text in its files, each confirmed by RulesName. A rule that names families in
+// another way (a test of part of a name) is not found here: a pick of such a family
+// before the fonts are read waits for them (see pickEarly).
+std::vector<String> familiesTheRulesName(const FontCatalog& catalog) {
+  std::unordered_set<String> texts;
+  if (FcStrList* files = FcConfigGetConfigFiles(catalog.Config())) {
+    while (FcChar8* file = FcStrListNext(files)) {
+      const String xml = configurationText(reinterpret_cast<const char*>(file));
+      for (std::size_t open = xml.find('>'); open != String::npos; open = xml.find('>', open + 1)) {
+        const std::size_t close = xml.find('<', open);
+        const std::size_t first = xml.find_first_not_of(" \t\r\n", open + 1);
+        if (close == String::npos) break;
+        if (first < close) texts.insert(LooseName(std::string_view(xml).substr(first, close - first)));
+      }
+    }
+    FcStrListDone(files);
+  }
+  std::vector<String> named;
+  for (const String& family : catalog.Families())
+    if (texts.contains(LooseName(family)) && RulesName(catalog.Config(), family)) named.push_back(family);
+  std::sort(named.begin(), named.end());
+  return named;
+}
+
+// The faces of the families that `catalog` gives as fallbacks for `characters`, to a
+// family that no rule names and to each of the `named` ones, for what their own faces
+// lack: with them in the set, such a family draws as the full configuration would (see
+// pickEarly). A match of its own: this runs beside the interface thread's.
+std::vector<FcPattern*> heldAnswers(const FontCatalog& catalog, const std::vector<char32_t>& characters,
+                                    const std::vector<String>& named) {
   DesktopMatch match(catalog);
   std::vector<FcPattern*> faces;
   std::unordered_set<String> families;
-  for (FcPattern* face : match.Fallbacks(kNameNoRuleKnows, characters))
-    if (face && families.insert(ListedFamily(face)).second)
-      for (FcPattern* own : catalog.FacesOf(ListedFamily(face))) faces.push_back(own);
+  auto answer = [&](const String& name) {
+    const std::vector<FcPattern*> own = catalog.FacesOf(name);
+    std::vector<char32_t> lacking;
+    for (char32_t c : characters)
+      if (!hasCharacter(own, c)) lacking.push_back(c);
+    for (FcPattern* face : match.Fallbacks(name, lacking))
+      if (face && families.insert(ListedFamily(face)).second)
+        for (FcPattern* of : catalog.FacesOf(ListedFamily(face))) faces.push_back(of);
+  };
+  answer(kNameNoRuleKnows);
+  for (const String& name : named) answer(name);
   return faces;
 }
 
@@ -541,9 +603,10 @@ StartupSnapshot answersNow(const FontState& s, const StartupSnapshot& used) {
     if (!faces[i]) now.uncovered.push_back(used.uncovered[i]);
   // Both walk every face, as the catalog's reading did: its pages go as they are read.
   const CachePageReleaser releaser;
-  const std::vector<FcPattern*> generic = genericAnswers(*s.installed, used.generic);
+  now.named = familiesTheRulesName(*s.installed);
+  const std::vector<FcPattern*> held = heldAnswers(*s.installed, used.generic, used.named);
   const std::unordered_set<String> kept = keptIdentities(used.faces);
-  if (std::all_of(generic.begin(), generic.end(), [&](FcPattern* face) { return kept.contains(identityOf(face)); }))
+  if (std::all_of(held.begin(), held.end(), [&](FcPattern* face) { return kept.contains(identityOf(face)); }))
     now.generic = used.generic;
   now.homes = HomesOf(*s.installed);
   return now;
@@ -698,13 +761,6 @@ void refreshQt(FontState& s, FcPattern* anyFace) {
   if (s.refreshSlot >= 0) QFontDatabase::removeApplicationFont(s.refreshSlot);
 }
 
-bool hasCharacter(const std::vector<FcPattern*>& faces, char32_t c) {
-  return std::any_of(faces.begin(), faces.end(), [&](FcPattern* face) {
-    FcCharSet* charset = nullptr;
-    return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, c);
-  });
-}
-
 // A pick made before a kept start's worker has read the installed fonts (a click the
 // moment the window appears) takes the family's faces from the caches of the folders the
 // kept start says hold them: a pick then reads a folder, not 50 000 fonts. It is taken
@@ -721,19 +777,25 @@ bool pickEarly(FontState& s, const String& family) {
   if (!folders) return false;
   std::optional<std::vector<FcPattern*>> faces = FacesInFolders(s.qtSet->Config(), *folders, family);
   if (!faces) return false;
-  const bool exact =
-      !faces->empty() && std::all_of(s.seen.begin(), s.seen.end(), [&](char32_t c) {
-        return s.generic.contains(c) || s.uncovered.contains(c) || hasCharacter(*faces, c);
-      }) && (std::all_of(s.seen.begin(), s.seen.end(), [&](char32_t c) { return hasCharacter(*faces, c); }) ||
-             !RulesName(s.qtSet->Config(), family));
+  // Qt asks fontconfig for the fallbacks of the name it knows the pick by: a private
+  // name no rule knows, or the family's own.
+  const QtFontSet::Naming naming =
+      QtFontSet::NamingOf(*faces, qtMisreads(family) ? QtFontSet::Naming::Private : QtFontSet::Naming::Own);
+  auto lacking = [&](char32_t c) { return !hasCharacter(*faces, c); };
+  const bool answered =
+      std::none_of(s.seen.begin(), s.seen.end(), lacking) ||
+      (std::all_of(s.seen.begin(), s.seen.end(),
+                   [&](char32_t c) { return !lacking(c) || s.generic.contains(c) || s.uncovered.contains(c); }) &&
+       (naming == QtFontSet::Naming::Private || std::binary_search(s.named.begin(), s.named.end(), family) ||
+        !RulesName(s.qtSet->Config(), family)));
+  const bool exact = !faces->empty() && answered;
   if (!exact) {
     for (FcPattern* face : *faces) FcPatternDestroy(face);
     return false;
   }
   s.early.faces.insert(s.early.faces.end(), faces->begin(), faces->end());
   // A case twin has no home (see namingFor).
-  const bool changed =
-      s.qtSet->Pick(*faces, family, qtMisreads(family) ? QtFontSet::Naming::Private : QtFontSet::Naming::Own);
+  const bool changed = s.qtSet->Pick(*faces, family, naming);
   s.pickName = s.qtSet->PickedFamily();
   s.pickFaces = std::move(*faces);
   if (changed) refreshQt(s, s.pickFaces.front());
@@ -904,7 +966,8 @@ void AfterFirstPaint() {
     const CachePageReleaser releaser;
     answers.homes = HomesOf(*catalog);
     std::unordered_set<String> held = keptIdentities(answers.faces);
-    for (FcPattern* face : genericAnswers(*catalog, answers.generic))
+    answers.named = familiesTheRulesName(*catalog);
+    for (FcPattern* face : heldAnswers(*catalog, answers.generic, answers.named))
       if (String text = faceText(face); !text.empty() && held.insert(identityOf(face)).second)
         answers.faces.push_back(std::move(text));
     ReleaseCachePages();

@@ -105,16 +105,20 @@ bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime) {
   return Pick(faces, {}, Naming::Private);
 }
 
-bool QtFontSet::Pick(std::span<FcPattern* const> faces, const String& family, Naming naming) {
+QtFontSet::Naming QtFontSet::NamingOf(std::span<FcPattern* const> faces, Naming naming) {
   // A face drawn from a copy may be copied again while the family is shown: Qt, which
   // keeps a font's faces by its name, then needs a new name to see the new copy.
   // FIXME: rules of the pattern phase keyed on such a family's real name do not apply.
-  if (naming == Naming::Own && std::any_of(faces.begin(), faces.end(), [](FcPattern* face) {
-        FcChar8* file = nullptr;
-        return FcPatternGetString(face, FC_FILE, 0, &file) == FcResultMatch &&
-               mayBeWrittenOver(reinterpret_cast<const char*>(file));
-      }))
-    naming = Naming::Private;
+  const bool copied = std::any_of(faces.begin(), faces.end(), [](FcPattern* face) {
+    FcChar8* file = nullptr;
+    return FcPatternGetString(face, FC_FILE, 0, &file) == FcResultMatch &&
+           mayBeWrittenOver(reinterpret_cast<const char*>(file));
+  });
+  return copied ? Naming::Private : naming;
+}
+
+bool QtFontSet::Pick(std::span<FcPattern* const> faces, const String& family, Naming naming) {
+  naming = NamingOf(faces, naming);
   std::vector<FcPattern*> next;
   for (FcPattern* face : faces)
     if (std::find(next.begin(), next.end(), face) == next.end()) next.push_back(face);
@@ -178,9 +182,8 @@ bool QtFontSet::pick(std::vector<FcPattern*> faces, const String& family, Naming
 std::shared_ptr<FontFileCopy> QtFontSet::copyOf(const char* file, Lifetime lifetime) {
   // A file the set has kept a copy of (a kept face's, or another face of a collection)
   // is copied again only once it has changed.
-  const auto kept = std::find_if(keptCopies_.rbegin(), keptCopies_.rend(), [&](const auto& copy) {
-    return copy->Source() == file && !copy->SourceChanged();
-  });
+  const auto kept = std::find_if(keptCopies_.rbegin(), keptCopies_.rend(),
+                                 [&](const auto& copy) { return copy->Source() == file && !copy->SourceChanged(); });
   if (kept != keptCopies_.rend()) return *kept;
   std::shared_ptr<FontFileCopy> made = FontFileCopy::Of(file);
   if (made && lifetime == Lifetime::Kept) keptCopies_.push_back(made);

@@ -52,6 +52,10 @@ class QtFontSet {
   // The faces of `family` as the pick: under its own name or under PickedFamily().
   bool Pick(std::span<FcPattern* const> faces, const String& family, Naming naming);
 
+  // How Pick gives `faces` asked for as `naming`: by a private name too where a face
+  // may be written over in place (Qt must see a new copy under a new name).
+  static Naming NamingOf(std::span<FcPattern* const> faces, Naming naming);
+
   // The name Qt knows the faces of the pick by; a private one changes whenever they do.
   const String& PickedFamily() const { return pickedFamily_; }
 
@@ -87,7 +91,7 @@ class QtFontSet {
   std::unordered_set<std::string> keptFiles_;
   std::vector<FcPattern*> pickedFrom_;  // the catalog's faces of the pick
   Naming pickedNaming_ = Naming::Private;
-  std::vector<FcPattern*> picked_;  // their copies as Qt is given them (owned)
+  std::vector<FcPattern*> picked_;                     // their copies as Qt is given them (owned)
   std::vector<std::shared_ptr<FontFileCopy>> copies_;  // the pick's, some of them kept ones
   String pickedFamily_;
   unsigned picks_ = 0;

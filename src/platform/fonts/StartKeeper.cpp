@@ -11,7 +11,6 @@
 #include <string_view>
 #include <utility>
 
-
 namespace fonts {
 namespace {
 
@@ -54,7 +53,7 @@ bool StartKeeper::Restore(const std::function<bool(StartupSnapshot&)>& use) {
 StartKeeper::Verdict StartKeeper::Check(const StartupSnapshot& now, const std::vector<std::string>& families) {
   const bool same = now.rules == used_.rules && now.songFamily == used_.songFamily &&
                     now.refreshFile == used_.refreshFile && now.faces == used_.faces && now.absent == used_.absent &&
-                    now.uncovered == used_.uncovered && now.generic == used_.generic &&
+                    now.uncovered == used_.uncovered && now.generic == used_.generic && now.named == used_.named &&
                     now.homes == used_.homes && ListHash(families) == usedListHash_;
   verdict_ = same ? Verdict::Held : Verdict::Dropped;
   if (!same) unlink(file_.c_str());

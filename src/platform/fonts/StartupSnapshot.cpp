@@ -98,6 +98,7 @@ std::string Serialize(const StartupSnapshot& s) {
   for (const std::string& name : s.absent) record(out, "absent", name);
   for (char32_t c : s.uncovered) record(out, "char", std::to_string(static_cast<std::uint32_t>(c)));
   for (char32_t c : s.generic) record(out, "generic", std::to_string(static_cast<std::uint32_t>(c)));
+  for (const std::string& name : s.named) record(out, "named", name);
   for (const std::string& folder : s.homes.folders) record(out, "folder", folder);
   record(out, "homes", s.homes.entries);
   record(out, "families", std::to_string(s.families.size()));
@@ -161,6 +162,8 @@ std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::s
       const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), c);
       if (error != std::errc() || end != bytes.data() + bytes.size() || c > 0x10FFFF) return std::nullopt;
       (tag == "char" ? s.uncovered : s.generic).push_back(c);
+    } else if (tag == "named") {
+      s.named.emplace_back(bytes);
     } else if (tag == "folder") {
       s.homes.folders.emplace_back(bytes);
     } else if (tag == "homes") {

@@ -30,12 +30,14 @@ struct StartupSnapshot {
   std::string rules;                 // the small configuration's rules
   std::string songFamily;
   std::string refreshFile;
-  std::vector<std::string> faces;     // the small set's faces, as fontconfig writes a pattern
-  std::vector<std::string> absent;    // families asked for that no installed face carries
-  std::vector<char32_t> uncovered;    // characters no installed face has
+  std::vector<std::string> faces;   // the small set's faces, as fontconfig writes a pattern
+  std::vector<std::string> absent;  // families asked for that no installed face carries
+  std::vector<char32_t> uncovered;  // characters no installed face has
   // Characters whose fallback for a family that no rule names the faces hold (or no face
   // has): a family picked before the fonts are read that lacks only these draws exactly.
   std::vector<char32_t> generic;
+  // The installed families the rules name whose fallbacks for `generic` the faces hold too.
+  std::vector<std::string> named;
   FamilyHomes homes;
   std::vector<std::string> families;  // the list, sorted
   bool operator==(const StartupSnapshot&) const = default;
