@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,9 @@ const char* const kStartFamilies[] = {kInterfaceFamily, "sans-serif", "serif", "
 constexpr std::u32string_view kStartProbe = U"aA0的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年";
 
 enum class QtSees { SmallSet, FullConfiguration };
+
+// The niceness of a kept start's reading of the installed fonts, after the first paint.
+constexpr int kBehindWindow = 10;
 
 // Where the installed catalog is: here, or still to be read by the worker after the
 // handover (a kept start's, once the first window has been painted).
@@ -674,6 +678,12 @@ void finish(FontState& s) {
       if (config) FcConfigDestroy(config);
       return;
     }
+    // Behind the window from here on: a row clicked the moment the window appears is
+    // picked from its own folder (see pickEarly), and the interface and the display
+    // server draw it sooner with this thread (and the page releaser it starts) yielding
+    // to them. Lowering a thread's own priority needs no privilege; the thread ends with
+    // start-up.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBehindWindow);
     if (config) s.watched = watchedBy(config);
     s.installed = config ? std::make_shared<FontCatalog>(config) : nullptr;
     s.catalog = s.installed;
