@@ -4,19 +4,26 @@
 
 #include "platform/fonts/FamilyHomes.h"
 
+#include "platform/fonts/FontCatalog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 namespace {
 
-// The entry of `name` in `place` as HomesOf writes it (the name's 32-bit FNV-1a hash).
+// The entry of `name` in `place` as HomesOf writes it.
 std::string entry(std::string_view name, const char* place) {
-  std::uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   char text[9];
-  std::snprintf(text, sizeof text, "%08x", hash);
+  std::snprintf(text, sizeof text, "%08x", fonts::FontCatalog::NameHash(name));
   return text + std::string(place);
+}
+
+fonts::FamilyHomes homes(std::vector<std::string> folders, std::vector<std::string> entries) {
+  std::sort(entries.begin(), entries.end());
+  fonts::FamilyHomes out{std::move(folders), {}};
+  for (const std::string& e : entries) out.entries += e;
+  return out;
 }
 
 TEST(FamilyHomesTest, FoldersOfAName) {
@@ -39,13 +46,32 @@ TEST(FamilyHomesTest, FoldersOfAName) {
       {"a place that is no number", {entry(zeta, "00x1")}, std::nullopt},
       {"entries cut short", {entry(zeta, "0001").substr(0, 11)}, std::nullopt},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string> sorted = c.entries;
-    std::sort(sorted.begin(), sorted.end());
-    fonts::FamilyHomes homes{folders, {}};
-    for (const std::string& e : sorted) homes.entries += e;
-    EXPECT_EQ(fonts::FoldersOf(homes, zeta), c.expected) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(fonts::FoldersOf(homes(folders, c.entries), zeta), c.expected) << c.what;
+  // ASCII case is ignored, as the catalog finds a name.
+  EXPECT_EQ(fonts::FoldersOf(homes(folders, {entry(zeta, "0001")}), "quill zeta"), Folders({"/fonts/b"}));
+}
+
+// What a start kept of the homes holds after the fonts are read only while every home it
+// gave is still one, with the same folders (the places may differ).
+TEST(FamilyHomesTest, KeptHomesHoldWhileTheirFoldersDo) {
+  const std::vector<std::string> ab = {"/fonts/a", "/fonts/b"};
+  const fonts::FamilyHomes kept = homes(ab, {entry("Zeta", "0000"), entry("Thai", "ffff")});
+  struct Case {
+    const char* what;
+    fonts::FamilyHomes now;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"the same", kept, true},
+      {"the same folder at another place",
+       homes({"/fonts/b", "/fonts/a"}, {entry("Zeta", "0001"), entry("Thai", "ffff")}), true},
+      {"a name without a home then has one now", homes(ab, {entry("Zeta", "0000"), entry("Thai", "0001")}), true},
+      {"a home lost", homes(ab, {entry("Zeta", "ffff"), entry("Thai", "ffff")}), false},
+      {"a folder more", homes(ab, {entry("Zeta", "0000"), entry("Zeta", "0001"), entry("Thai", "ffff")}), false},
+      {"another folder", homes(ab, {entry("Zeta", "0001"), entry("Thai", "ffff")}), false},
+      {"the name gone", homes(ab, {entry("Thai", "ffff")}), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fonts::HomesHold(kept, c.now), c.holds) << c.what;
 }
 
 }  // namespace

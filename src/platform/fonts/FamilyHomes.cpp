@@ -1,9 +1,13 @@
 #include "platform/fonts/FamilyHomes.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/fonts/FontCatalog.h"
@@ -12,13 +16,7 @@ namespace fonts {
 namespace {
 
 constexpr std::size_t kHashWidth = 8;
-constexpr std::size_t kMostFolders = 0xffff;  // one place short of kNoHome
-
-std::uint32_t nameHash(std::string_view name) {
-  std::uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
-}
+constexpr std::uint32_t kMostFolders = 0xffff;  // one place short of kNoHome
 
 std::string hashText(std::uint32_t hash) {
   char text[kHashWidth + 1];
@@ -26,88 +24,126 @@ std::string hashText(std::uint32_t hash) {
   return std::string(text, kHashWidth);
 }
 
-// The folder of a face's file, "" where it has none.
-std::string folderOf(FcPattern* face) {
-  FcChar8* file = nullptr;
-  if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) return {};
-  const std::string_view path = reinterpret_cast<const char*>(file);
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos || slash == 0 ? std::string() : std::string(path.substr(0, slash));
-}
-
-template <typename Visit>
-void forEachName(FcPattern* face, Visit visit) {
+bool carries(FcPattern* face, std::string_view family) {
   FcChar8* name = nullptr;
   for (int n = 0; FcPatternGetString(face, FC_FAMILY, n, &name) == FcResultMatch; ++n)
-    visit(std::string_view(reinterpret_cast<const char*>(name)));
+    if (family == reinterpret_cast<const char*>(name)) return true;
+  return false;
 }
 
-// The same face: the same file and index.
-bool sameFace(FcPattern* a, FcPattern* b) {
-  if (a == b) return true;
-  FcChar8 *fileA = nullptr, *fileB = nullptr;
-  int indexA = 0, indexB = 0;
-  if (FcPatternGetString(a, FC_FILE, 0, &fileA) != FcResultMatch ||
-      FcPatternGetString(b, FC_FILE, 0, &fileB) != FcResultMatch || FcStrCmp(fileA, fileB) != 0)
+// The mappings of fontconfig's cache files, by device and inode.
+struct CacheMapping {
+  unsigned major = 0, minor = 0;
+  unsigned long inode = 0, start = 0, end = 0;
+};
+std::vector<CacheMapping> cacheMappings() {
+  std::vector<CacheMapping> mappings;
+  std::FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (!maps) return mappings;
+  char line[4096];
+  while (std::fgets(line, sizeof line, maps)) {
+    if (!std::strstr(line, ".cache-")) continue;
+    CacheMapping m;
+    if (std::sscanf(line, "%lx-%lx %*s %*s %x:%x %lu", &m.start, &m.end, &m.major, &m.minor, &m.inode) == 5)
+      mappings.push_back(m);
+  }
+  std::fclose(maps);
+  return mappings;
+}
+
+// Whether the catalog's `faces` of `folder` are the faces of fontconfig's cache file of
+// it, as that file is mapped now: as many as it holds, each within its mapping. The
+// configuration then left none out and moved none, and a pick that reads the file gets
+// the same faces in the same order. Reads no face: their pages may have been let go.
+// A folder fontconfig has just scanned is read from memory, not from its file: it has
+// no home until a start reads it from the file.
+bool facesAreTheCacheFiles(FcConfig* config, const std::string& folder, const std::vector<FcPattern*>& faces,
+                           const std::vector<CacheMapping>& mappings) {
+  FcChar8* file = nullptr;
+  FcCache* cache = FcDirCacheLoad(reinterpret_cast<const FcChar8*>(folder.c_str()), config, &file);
+  if (!cache) {
+    if (file) FcStrFree(file);
     return false;
-  FcPatternGetInteger(a, FC_INDEX, 0, &indexA);
-  FcPatternGetInteger(b, FC_INDEX, 0, &indexB);
-  return indexA == indexB;
-}
-
-// Whether fontconfig's cache file of `folder` holds exactly `faces`, in order: what a pick
-// read from that file alone then gets is what the catalog has. (A folder fontconfig has
-// just scanned is read from memory, and from its new cache file by the next start.)
-bool cacheHoldsExactly(FcConfig* config, const std::string& folder, const std::vector<FcPattern*>& faces) {
-  FcCache* cache = FcDirCacheLoad(reinterpret_cast<const FcChar8*>(folder.c_str()), config, nullptr);
-  if (!cache) return false;
-  FcFontSet* set = FcCacheCopySet(cache);
-  const bool same = set && std::equal(set->fonts, set->fonts + set->nfont, faces.begin(), faces.end(), sameFace);
-  if (set) FcFontSetDestroy(set);
+  }
+  struct stat st {};
+  bool same = file && stat(reinterpret_cast<const char*>(file), &st) == 0 &&
+              FcCacheNumFont(cache) == static_cast<int>(faces.size());
+  if (file) FcStrFree(file);
   FcDirCacheUnload(cache);
+  for (FcPattern* face : faces) {
+    if (!same) break;
+    const auto at = reinterpret_cast<unsigned long>(face);
+    same = std::any_of(mappings.begin(), mappings.end(), [&](const CacheMapping& m) {
+      return m.inode == st.st_ino && m.major == major(st.st_dev) && m.minor == minor(st.st_dev) && at >= m.start &&
+             at < m.end;
+    });
+  }
   return same;
 }
 
-bool carries(FcPattern* face, std::string_view family) {
-  bool found = false;
-  forEachName(face, [&](std::string_view name) { found = found || name == family; });
-  return found;
-}
+// The entries of a FamilyHomes, read in place.
+class Entries {
+ public:
+  explicit Entries(const FamilyHomes& homes)
+      : homes_(homes),
+        count_(homes.entries.size() % kHomeEntryWidth == 0 ? homes.entries.size() / kHomeEntryWidth : 0) {}
+  std::size_t size() const { return count_; }
+  std::string_view hash(std::size_t i) const {
+    return std::string_view(homes_.entries).substr(i * kHomeEntryWidth, kHashWidth);
+  }
+  // The place of entry `i`'s folder; nullopt for kNoHome or a place that is not one.
+  std::optional<std::uint32_t> place(std::size_t i) const {
+    const std::string_view text =
+        std::string_view(homes_.entries).substr(i * kHomeEntryWidth + kHashWidth, kHomeEntryWidth - kHashWidth);
+    std::uint32_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n, 16);
+    if (text == kNoHome || error != std::errc() || end != text.data() + text.size() || n >= homes_.folders.size())
+      return std::nullopt;
+    return n;
+  }
+  // Entry `i`'s folder; "" where it has none.
+  std::string_view folder(std::size_t i) const {
+    const std::optional<std::uint32_t> n = place(i);
+    return n ? std::string_view(homes_.folders[*n]) : std::string_view();
+  }
+  // The first entry of `hash`, or where it would be: the entries are sorted as text.
+  std::size_t first(std::string_view hash) const {
+    std::size_t low = 0, high = count_;
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (this->hash(middle) < hash)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    return low;
+  }
+
+ private:
+  const FamilyHomes& homes_;
+  std::size_t count_;
+};
 
 }  // namespace
 
 FamilyHomes HomesOf(const FontCatalog& catalog) {
   FamilyHomes homes;
-  std::unordered_map<std::string, std::uint32_t> places;
-  std::vector<std::vector<FcPattern*>> faces;  // of each folder, in order
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
-  std::vector<std::uint32_t> homeless;
-  // The installed catalog adds its folders as the application's (see FontCatalog); a
-  // test's may have files of no folder's cache, which the check below finds.
-  for (FcSetName which : {FcSetSystem, FcSetApplication}) {
-    FcFontSet* set = FcConfigGetFonts(catalog.Config(), which);
-    for (int i = 0; set && i < set->nfont; ++i) {
-      FcPattern* face = set->fonts[i];
-      std::string folder = folderOf(face);
-      auto [place, added] = places.try_emplace(folder, static_cast<std::uint32_t>(homes.folders.size()));
-      if (added) {
-        homes.folders.push_back(std::move(folder));
-        faces.emplace_back();
-      }
-      const std::uint32_t at = place->second;
-      faces[at].push_back(face);
-      forEachName(face, [&](std::string_view name) { entries.emplace_back(nameHash(name), at); });
-    }
-  }
+  homes.folders = catalog.Folders();
   if (homes.folders.size() > kMostFolders) return {};
-  for (std::uint32_t place = 0; place < homes.folders.size(); ++place)
-    if (homes.folders[place].empty() || !cacheHoldsExactly(catalog.Config(), homes.folders[place], faces[place]))
-      for (FcPattern* face : faces[place])
-        forEachName(face, [&](std::string_view name) { homeless.push_back(nameHash(name)); });
+  std::vector<std::vector<FcPattern*>> faces(homes.folders.size());
+  catalog.ForEachFace([&](std::uint32_t folder, FcPattern* face) { faces[folder].push_back(face); });
+  const std::vector<CacheMapping> mappings = cacheMappings();
+  std::vector<char> homeless(homes.folders.size());
+  for (std::size_t place = 0; place < homes.folders.size(); ++place)
+    homeless[place] = homes.folders[place].empty() ||
+                      !facesAreTheCacheFiles(catalog.Config(), homes.folders[place], faces[place], mappings);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+  catalog.ForEachNameFolder([&](std::uint32_t hash, std::uint32_t folder) {
+    entries.emplace_back(hash, homeless[folder] ? kMostFolders : folder);
+  });
   // A pick of a case twin is named by the catalog (see QtFontSet): it waits for it.
-  for (const String& family : catalog.Families())
-    if (catalog.HasCaseTwin(family)) homeless.push_back(nameHash(family));
-  for (std::uint32_t hash : homeless) entries.emplace_back(hash, kMostFolders);
+  for (std::string_view variant : catalog.CaseVariants())
+    entries.emplace_back(FontCatalog::NameHash(variant), kMostFolders);
   std::sort(entries.begin(), entries.end());
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
   homes.entries.reserve(entries.size() * kHomeEntryWidth);
@@ -119,29 +155,36 @@ FamilyHomes HomesOf(const FontCatalog& catalog) {
   return homes;
 }
 
-std::optional<std::vector<std::string>> FoldersOf(const FamilyHomes& homes, std::string_view family) {
-  const std::string_view entries = homes.entries;
-  if (entries.size() % kHomeEntryWidth != 0) return std::nullopt;
-  const std::string hash = hashText(nameHash(family));
-  const std::size_t count = entries.size() / kHomeEntryWidth;
-  auto hashAt = [&](std::size_t i) { return entries.substr(i * kHomeEntryWidth, kHashWidth); };
-  // The first entry of the hash, by halves: the entries are sorted as text.
-  std::size_t low = 0, high = count;
-  while (low < high) {
-    const std::size_t middle = low + (high - low) / 2;
-    if (hashAt(middle) < hash)
-      low = middle + 1;
-    else
-      high = middle;
+bool HomesHold(const FamilyHomes& kept, const FamilyHomes& now) {
+  // Both sorted by hash: one walk down each, a hash's folders at a time (a map of 100 000
+  // names was most of a kept start's peak memory).
+  const Entries before(kept), after(now);
+  auto group = [](const Entries& entries, std::size_t& at, std::vector<std::string_view>& folders) {
+    folders.clear();
+    const std::string_view hash = entries.hash(at);
+    for (; at < entries.size() && entries.hash(at) == hash; ++at) folders.push_back(entries.folder(at));
+    std::sort(folders.begin(), folders.end());
+    return hash;
+  };
+  std::vector<std::string_view> was, is;
+  std::size_t i = 0, j = 0;
+  while (i < before.size()) {
+    const std::string_view hash = group(before, i, was);
+    if (was.front().empty()) continue;  // no home then: never used
+    while (j < after.size() && after.hash(j) < hash) ++j;
+    if (j == after.size() || group(after, j, is) != hash || is != was) return false;
   }
+  return true;
+}
+
+std::optional<std::vector<std::string>> FoldersOf(const FamilyHomes& homes, std::string_view family) {
+  const Entries entries(homes);
+  const std::string hash = hashText(FontCatalog::NameHash(family));
   std::vector<std::uint32_t> places;
-  for (std::size_t i = low; i < count && hashAt(i) == hash; ++i) {
-    const std::string_view place = entries.substr(i * kHomeEntryWidth + kHashWidth, kHomeEntryWidth - kHashWidth);
-    if (place == kNoHome) return std::nullopt;
-    std::uint32_t n = 0;
-    const auto [end, error] = std::from_chars(place.data(), place.data() + place.size(), n, 16);
-    if (error != std::errc() || end != place.data() + place.size() || n >= homes.folders.size()) return std::nullopt;
-    places.push_back(n);
+  for (std::size_t i = entries.first(hash); i < entries.size() && entries.hash(i) == hash; ++i) {
+    const std::optional<std::uint32_t> place = entries.place(i);
+    if (!place) return std::nullopt;
+    places.push_back(*place);
   }
   if (places.empty()) return std::nullopt;
   std::sort(places.begin(), places.end());

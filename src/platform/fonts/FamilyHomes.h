@@ -18,7 +18,8 @@ class FontCatalog;
 
 struct FamilyHomes {
   std::vector<std::string> folders;  // in the configuration's order
-  // Fixed-width entries, sorted: the hash of a name a face carries (8 hex digits) and the
+  // Fixed-width entries, sorted: the hash of a name a face carries (8 hex digits of
+  // FontCatalog::NameHash, which ignores ASCII case) and the
   // place of a folder holding that face (4), or kNoHome where the name's faces are only to
   // be had from the whole catalog. Names that share a hash share their folders: a folder
   // more is read, never one less.
@@ -30,9 +31,14 @@ inline constexpr std::size_t kHomeEntryWidth = 12;
 inline constexpr std::string_view kNoHome = "ffff";
 
 // Where the faces of every name of `catalog`'s faces are. A name has no home where a
-// folder's cache holds other faces than the configuration took from it (a face it
-// rejects, a path it moves), or where another listed family differs from it only in case.
+// folder's cache file holds other faces than the configuration took from it (a face it
+// rejects, a path it moves, a folder it has just scanned), or where another listed family
+// differs from it only in case. Reads no face (see FontCatalog::ForEachNameFolder).
 FamilyHomes HomesOf(const FontCatalog& catalog);
+
+// Whether every home that `kept` gives is one in `now` too, with the same folders. A name
+// without a home in `kept` may have one now (a folder read from its new cache file).
+bool HomesHold(const FamilyHomes& kept, const FamilyHomes& now);
 
 // The folders holding the faces that carry `family`, in order; nullopt where the name
 // has no home or none is kept for it.

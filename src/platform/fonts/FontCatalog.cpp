@@ -197,10 +197,23 @@ std::string_view FontCatalog::kept(std::string_view name) {
 }
 
 void FontCatalog::index() {
-  auto link = [this](std::uint32_t after, FcPattern* face) {
+  std::uint32_t folder = 0;  // of the face being indexed
+  auto link = [&](std::uint32_t after, FcPattern* face) {
     if (after != kNoFace) next_[after] = static_cast<std::uint32_t>(faces_.size());
     faces_.push_back(face);
     next_.push_back(kNoFace);
+    linkFolders_.push_back(folder);
+  };
+  // Read with the names, while the face's pages are in: a walk over every face later
+  // would bring them in again (see CachePageReleaser).
+  auto folderOf = [&](FcPattern* face) {
+    const char* file = stringOf(face, FC_FILE, 0);
+    const char* slash = file ? std::strrchr(file, '/') : nullptr;
+    const std::string_view path = slash ? std::string_view(file, static_cast<std::size_t>(slash - file)) : "";
+    if (!folders_.empty() && folders_[folder] == path) return folder;
+    const auto [place, added] = folderPlaces_.try_emplace(String(path), static_cast<std::uint32_t>(folders_.size()));
+    if (added) folders_.emplace_back(path);
+    return place->second;
   };
   auto looseInsert = [this](std::uint32_t name) {
     const std::size_t mask = looseSlots_.size() - 1;
@@ -223,6 +236,8 @@ void FontCatalog::index() {
     FcFontSet* set = FcConfigGetFonts(config_, sets[which]);
     for (int i = indexed_[which]; set && i < set->nfont; ++i) {
       FcPattern* face = set->fonts[i];
+      folder = folderOf(face);
+      faceFolders_[which].push_back(folder);
       for (int n = 0;; ++n) {
         const char* value = stringOf(face, FC_FAMILY, n);
         if (!value) break;
@@ -451,6 +466,22 @@ CachePageReleaser::~CachePageReleaser() {
   }
   done_.notify_one();
   thread_.join();
+}
+
+std::uint32_t FontCatalog::NameHash(std::string_view name) { return hashIgnoringAsciiCase(name); }
+
+void FontCatalog::ForEachFace(const std::function<void(std::uint32_t, FcPattern*)>& visit) const {
+  const FcSetName sets[] = {FcSetSystem, FcSetApplication};
+  for (std::size_t which = 0; which < 2; ++which) {
+    FcFontSet* set = FcConfigGetFonts(config_, sets[which]);
+    for (int i = 0; set && i < indexed_[which]; ++i)
+      visit(faceFolders_[which][static_cast<std::size_t>(i)], set->fonts[i]);
+  }
+}
+
+void FontCatalog::ForEachNameFolder(const std::function<void(std::uint32_t, std::uint32_t)>& visit) const {
+  for (const Name& name : names_)
+    for (std::uint32_t i = name.firstFace; i != kNoFace; i = next_[i]) visit(name.hash, linkFolders_[i]);
 }
 
 void ReleaseCachePages() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/fonts/FontTypes.h"
@@ -61,6 +62,20 @@ class FontCatalog {
 
   FcConfig* Config() const { return config_; }
 
+  // The folders of the faces' files, each once, in the configuration's order.
+  const std::vector<String>& Folders() const { return folders_; }
+  // Every face in the configuration's order, with the place of its folder in Folders().
+  void ForEachFace(const std::function<void(std::uint32_t folder, FcPattern* face)>& visit) const;
+  // Every name with the place of each folder a face carrying it is in (ASCII case ignored,
+  // as NameHash hashes; a pair may come more than once). Reads no face: kept while
+  // the faces were read.
+  void ForEachNameFolder(const std::function<void(std::uint32_t hash, std::uint32_t folder)>& visit) const;
+  // Listed names that differ from another only in the case of ASCII letters (one of each
+  // such group is not among them).
+  const std::vector<std::string_view>& CaseVariants() const { return variants_; }
+  // The hash of a name the catalog keeps, equal for names that differ only in ASCII case.
+  static std::uint32_t NameHash(std::string_view name);
+
  private:
   // The name in `language` of the family listed as `listed`, or `listed`; a new name is
   // kept in `names`.
@@ -106,6 +121,10 @@ class FontCatalog {
   std::vector<std::uint32_t> looseSlots_;
   std::vector<FcPattern*> faces_;
   std::vector<std::uint32_t> next_;
+  std::vector<std::uint32_t> linkFolders_;     // the folder of each link's face
+  std::vector<std::uint32_t> faceFolders_[2];  // of each face of the system and the application sets
+  std::vector<String> folders_;
+  std::unordered_map<String, std::uint32_t> folderPlaces_;
 };
 
 // `name` with its case folded as fontconfig folds family names, without spaces: names

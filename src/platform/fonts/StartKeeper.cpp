@@ -54,7 +54,7 @@ StartKeeper::Verdict StartKeeper::Check(const StartupSnapshot& now, const std::v
   const bool same = now.rules == used_.rules && now.songFamily == used_.songFamily &&
                     now.refreshFile == used_.refreshFile && now.faces == used_.faces && now.absent == used_.absent &&
                     now.uncovered == used_.uncovered && now.generic == used_.generic && now.named == used_.named &&
-                    now.homes == used_.homes && ListHash(families) == usedListHash_;
+                    HomesHold(used_.homes, now.homes) && ListHash(families) == usedListHash_;
   verdict_ = same ? Verdict::Held : Verdict::Dropped;
   if (!same) unlink(file_.c_str());
   TidyKeptFiles(file_);
