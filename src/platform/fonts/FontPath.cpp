@@ -178,6 +178,18 @@ QString fileOf(FcPattern* face) {
   return QString::fromUtf8(reinterpret_cast<const char*>(file));
 }
 
+// The characters of `characters` that none of `faces` has, in order.
+std::vector<char32_t> lackedBy(const std::vector<FcPattern*>& faces, const std::vector<char32_t>& characters) {
+  std::vector<char32_t> lacking;
+  for (char32_t c : characters)
+    if (std::none_of(faces.begin(), faces.end(), [&](FcPattern* face) {
+          FcCharSet* charset = nullptr;
+          return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, c);
+        }))
+      lacking.push_back(c);
+  return lacking;
+}
+
 // The faces Qt draws `name` with before any fallback: those that carry it, else those of
 // the name fontconfig resolves it to.
 std::vector<FcPattern*> ownFaces(FontState& s, const String& name) {
@@ -192,15 +204,7 @@ std::vector<FcPattern*> ownFaces(FontState& s, const String& name) {
 // changes no answer: a smaller set keeps the order of its faces.
 FcPattern* coverFor(FontState& s, const String& name, const std::vector<char32_t>& characters) {
   if (!s.match || !s.qtSet || characters.empty()) return nullptr;
-  const std::vector<FcPattern*> own = ownFaces(s, name);
-  std::vector<char32_t> lacking;
-  for (char32_t c : characters) {
-    const bool has = std::any_of(own.begin(), own.end(), [&](FcPattern* face) {
-      FcCharSet* charset = nullptr;
-      return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, c);
-    });
-    if (!has) lacking.push_back(c);
-  }
+  const std::vector<char32_t> lacking = lackedBy(ownFaces(s, name), characters);
   const std::vector<FcPattern*> faces = s.match->Fallbacks(name, lacking);
   FcPattern* added = nullptr;
   std::unordered_set<String> offered;
@@ -309,15 +313,7 @@ std::vector<String> chooseBase(FontState& s) {
   for (const String& name : names) {
     const std::vector<FcPattern*> matched = s.catalog->FacesOf(s.match->MatchedFamily(name));
     if (!matched.empty()) choose(ListedFamily(matched.front()));
-    const std::vector<FcPattern*> own = ownFaces(s, name);
-    std::vector<char32_t> lacking;
-    for (char32_t c : probe)
-      if (std::none_of(own.begin(), own.end(), [&](FcPattern* face) {
-            FcCharSet* charset = nullptr;
-            return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, c);
-          }))
-        lacking.push_back(c);
-    for (FcPattern* face : s.match->Fallbacks(name, lacking))
+    for (FcPattern* face : s.match->Fallbacks(name, lackedBy(ownFaces(s, name), probe)))
       if (face) choose(ListedFamily(face));
   }
   return base;
@@ -501,13 +497,6 @@ String identityOf(FcPattern* face) {
   return std::to_string(index) + ":" + reinterpret_cast<const char*>(file);
 }
 
-bool hasCharacter(const std::vector<FcPattern*>& faces, char32_t c) {
-  return std::any_of(faces.begin(), faces.end(), [&](FcPattern* face) {
-    FcCharSet* charset = nullptr;
-    return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, c);
-  });
-}
-
 // The text of a configuration file; "" for a folder (fontconfig lists those it read too),
 // a FIFO, or a file larger than any configuration.
 String configurationText(const char* path) {
@@ -560,11 +549,7 @@ std::vector<FcPattern*> heldAnswers(const FontCatalog& catalog, const std::vecto
   std::vector<FcPattern*> faces;
   std::unordered_set<String> families;
   auto answer = [&](const String& name) {
-    const std::vector<FcPattern*> own = catalog.FacesOf(name);
-    std::vector<char32_t> lacking;
-    for (char32_t c : characters)
-      if (!hasCharacter(own, c)) lacking.push_back(c);
-    for (FcPattern* face : match.Fallbacks(name, lacking))
+    for (FcPattern* face : match.Fallbacks(name, lackedBy(catalog.FacesOf(name), characters)))
       if (face && families.insert(ListedFamily(face)).second)
         for (FcPattern* of : catalog.FacesOf(ListedFamily(face))) faces.push_back(of);
   };
@@ -605,7 +590,7 @@ StartupSnapshot answersNow(const FontState& s, const StartupSnapshot& used) {
   const std::vector<FcPattern*> faces = s.installed->FacesWith(used.uncovered, {});
   for (std::size_t i = 0; i < faces.size(); ++i)
     if (!faces[i]) now.uncovered.push_back(used.uncovered[i]);
-  // Both walk every face, as the catalog's reading did: its pages go as they are read.
+  // A fallback order may be sorted over every face: its pages go as they are read.
   const CachePageReleaser releaser;
   now.named = familiesTheRulesName(*s.installed);
   const std::vector<FcPattern*> held = heldAnswers(*s.installed, used.generic, used.named);
@@ -776,7 +761,7 @@ void refreshQt(FontState& s, FcPattern* anyFace) {
 // kept start says hold them: a pick then reads a folder, not 50 000 fonts. It is taken
 // only where it is what the catalog would give: every face carrying the name is in those
 // caches as the configuration took them (see HomesOf), and what the faces lack is drawn
-// with the fallbacks of a family no rule names, which the set holds (see keepAnswers).
+// with fallbacks the set holds (see heldAnswers).
 // False where it is not taken: the pick waits for the fonts.
 bool pickEarly(FontState& s, const String& family) {
   if (s.catalogRead != CatalogRead::OnWorker || !s.qtSet ||
@@ -791,11 +776,11 @@ bool pickEarly(FontState& s, const String& family) {
   // name no rule knows, or the family's own.
   const QtFontSet::Naming naming =
       QtFontSet::NamingOf(*faces, qtMisreads(family) ? QtFontSet::Naming::Private : QtFontSet::Naming::Own);
-  auto lacking = [&](char32_t c) { return !hasCharacter(*faces, c); };
+  const std::vector<char32_t> lacking = lackedBy(*faces, s.seen);
   const bool answered =
-      std::none_of(s.seen.begin(), s.seen.end(), lacking) ||
-      (std::all_of(s.seen.begin(), s.seen.end(),
-                   [&](char32_t c) { return !lacking(c) || s.generic.contains(c) || s.uncovered.contains(c); }) &&
+      lacking.empty() ||
+      (std::all_of(lacking.begin(), lacking.end(),
+                   [&](char32_t c) { return s.generic.contains(c) || s.uncovered.contains(c); }) &&
        (naming == QtFontSet::Naming::Private || std::binary_search(s.named.begin(), s.named.end(), family) ||
         !RulesName(s.qtSet->Config(), family)));
   const bool exact = !faces->empty() && answered;
@@ -973,7 +958,7 @@ void AfterFirstPaint() {
   // the interface thread.
   s.keeper->Keep(std::move(kept), [catalog = s.installed](StartupSnapshot& answers) {
     answers.families = catalog->Families();
-    const CachePageReleaser releaser;
+    const CachePageReleaser releaser;  // as in the check after a kept start
     answers.homes = HomesOf(*catalog);
     std::unordered_set<String> held = keptIdentities(answers.faces);
     answers.named = familiesTheRulesName(*catalog);
