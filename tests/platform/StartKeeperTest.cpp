@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <regex>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -497,7 +496,11 @@ TEST(KeptStartFiles, APickAtOnceDrawsAsAfterTheFontsAreRead) {
           std::sscanf(run.output.c_str() + at, "caches %zu runs %255[^\n]", &caches, runs) != 2)
         return std::string();
       // The name Qt knows a pick by may be one of the set's own (see QtFontSet).
-      return std::regex_replace(runs, std::regex("quillory-pick-[0-9]+"), "(pick)");
+      std::string drawn = runs;
+      const std::string own = "quillory-pick-";
+      if (const auto name = drawn.find(own); name != std::string::npos)
+        drawn.replace(name, drawn.find_first_not_of("0123456789", name + own.size()) - name, "(pick)");
+      return drawn;
     };
 
     const ProbeStarts::Run first = starts.start(pickAtOnce);
