@@ -76,7 +76,7 @@ std::uint64_t ListHash(const std::vector<std::string>& list);
 // the user's own, in a folder of the user's own, no larger than kLargestSnapshot, opened
 // without following a link and without waiting on whatever is there.
 std::optional<StartupSnapshot> ReadSnapshot(const std::string& file, std::string_view key);
-// Larger than the file of any real font set (100 000 families take about 3 MB).
+// Larger than the file of any real font set (100 000 families take about 4 MB).
 inline constexpr long kLargestSnapshot = 32L << 20;
 
 // Written whole or not at all (a new file, made exclusively, renamed over whatever is at
