@@ -50,6 +50,15 @@ String ListedFamily(FcPattern* face) {
   return family ? String(family) : String();
 }
 
+String FaceIdentity(FcPattern* face) {
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch)
+    return std::to_string(reinterpret_cast<std::uintptr_t>(face));
+  FcPatternGetInteger(face, FC_INDEX, 0, &index);
+  return std::to_string(index) + ":" + reinterpret_cast<const char*>(file);
+}
+
 std::unique_ptr<FontCatalog> FontCatalog::LoadDefault(const std::function<void(FcConfig*)>& beforeFonts) {
   // The rules only: the fonts are added folder by folder as the catalog indexes them.
   FcConfig* config = FcInitLoadConfig();

@@ -137,6 +137,10 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 // The family name a face is listed under (its first name), "" when it has none.
 String ListedFamily(FcPattern* face);
 
+// A face by its file and index, the same whichever pattern describes it (a face without
+// a file by its pattern's address).
+String FaceIdentity(FcPattern* face);
+
 // Lets the kernel take back the pages of fontconfig's mapped cache files that reading the
 // list brought in: with 10 000 fonts they outweigh the rest of the process's fonts. The
 // files stay mapped; a face that is read again is paged in again.

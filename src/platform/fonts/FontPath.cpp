@@ -488,15 +488,6 @@ String faceNow(const FontCatalog& catalog, const String& keptText) {
   return now;
 }
 
-// A face by its file and index, "" for one without a file.
-String identityOf(FcPattern* face) {
-  FcChar8* file = nullptr;
-  int index = 0;
-  if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) return {};
-  FcPatternGetInteger(face, FC_INDEX, 0, &index);
-  return std::to_string(index) + ":" + reinterpret_cast<const char*>(file);
-}
-
 // The text of a configuration file; "" for a folder (fontconfig lists those it read too),
 // a FIFO, or a file larger than any configuration.
 String configurationText(const char* path) {
@@ -563,7 +554,7 @@ std::unordered_set<String> keptIdentities(const std::vector<String>& kept) {
   std::unordered_set<String> identities;
   for (const String& text : kept)
     if (FcPattern* face = FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()))) {
-      identities.insert(identityOf(face));
+      identities.insert(FaceIdentity(face));
       FcPatternDestroy(face);
     }
   return identities;
@@ -595,7 +586,7 @@ StartupSnapshot answersNow(const FontState& s, const StartupSnapshot& used) {
   now.named = familiesTheRulesName(*s.installed);
   const std::vector<FcPattern*> held = heldAnswers(*s.installed, used.generic, used.named);
   const std::unordered_set<String> kept = keptIdentities(used.faces);
-  if (std::all_of(held.begin(), held.end(), [&](FcPattern* face) { return kept.contains(identityOf(face)); }))
+  if (std::all_of(held.begin(), held.end(), [&](FcPattern* face) { return kept.contains(FaceIdentity(face)); }))
     now.generic = used.generic;
   now.homes = HomesOf(*s.installed);
   return now;
@@ -963,7 +954,7 @@ void AfterFirstPaint() {
     std::unordered_set<String> held = keptIdentities(answers.faces);
     answers.named = familiesTheRulesName(*catalog);
     for (FcPattern* face : heldAnswers(*catalog, answers.generic, answers.named))
-      if (String text = faceText(face); !text.empty() && held.insert(identityOf(face)).second)
+      if (String text = faceText(face); !text.empty() && held.insert(FaceIdentity(face)).second)
         answers.faces.push_back(std::move(text));
     ReleaseCachePages();
   });

@@ -13,16 +13,6 @@
 namespace fonts {
 namespace {
 
-// A face by its file and index, the same whichever pattern describes it.
-std::string identity(FcPattern* face) {
-  FcChar8* file = nullptr;
-  int index = 0;
-  if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch)
-    return std::to_string(reinterpret_cast<std::uintptr_t>(face));
-  FcPatternGetInteger(face, FC_INDEX, 0, &index);
-  return std::to_string(index) + ":" + reinterpret_cast<const char*>(file);
-}
-
 // Whether the file may be cut short or written in place while it is mapped. Package
 // managers (dpkg, rpm) never do that: they write a new file and rename it over the old,
 // whose pages stay as they were for whoever maps it. Their files are root's, under /usr
@@ -76,7 +66,7 @@ bool QtFontSet::Add(std::span<FcPattern* const> faces, Lifetime lifetime) {
   if (lifetime == Lifetime::Kept) {
     bool added = false;
     for (FcPattern* face : faces) {
-      std::string id = identity(face);
+      std::string id = FaceIdentity(face);
       if (keptFiles_.contains(id)) continue;
       FcPattern* given = face;
       FcChar8* file = nullptr;
@@ -138,7 +128,7 @@ bool QtFontSet::pick(std::vector<FcPattern*> faces, const String& family, Naming
     const char* source = reinterpret_cast<const char*>(file);
     const bool copied = mayBeWrittenOver(source);
     // Qt already has a kept face under its own names.
-    if (naming == Naming::Own && !copied && keptFiles_.contains(identity(face))) continue;
+    if (naming == Naming::Own && !copied && keptFiles_.contains(FaceIdentity(face))) continue;
     FcPattern* given = FcPatternDuplicate(face);
     if (naming == Naming::Private) {
       // The real name second, where rules keyed on it find it; Qt takes a second name
@@ -216,7 +206,7 @@ void QtFontSet::publish() {
   for (const auto* faces : {&keptGiven_, &picked_})
     for (FcPattern* face : *faces) {
       // A face of the pick that has been kept since, as it is (not a copy), is there once.
-      if (faces == &picked_ && pickedNaming_ == Naming::Own && keptFiles_.contains(identity(face))) continue;
+      if (faces == &picked_ && pickedNaming_ == Naming::Own && keptFiles_.contains(FaceIdentity(face))) continue;
       FcPatternReference(face);
       FcFontSetAdd(set, face);
     }
