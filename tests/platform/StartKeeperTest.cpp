@@ -76,13 +76,17 @@ TEST(StartKeeperDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) 
     const std::string file = cache.path().toStdString() + "/quillory/fonts-0123456789abcdef";
     ASSERT_TRUE(fonts::WriteSnapshot(file, answers()));
     StartKeeper keeper(file, "key");
-    std::vector<std::string> handedOver;
-    ASSERT_TRUE(keeper.Restore([&](StartupSnapshot& kept) {
-      handedOver = kept.families;
+    StartupSnapshot handedOver;
+    ASSERT_TRUE(keeper.Restore([&](const StartupSnapshot& kept) {
+      handedOver = kept;
       return true;
     }));
     EXPECT_EQ(keeper.CurrentPhase(), StartKeeper::Phase::Restored);
-    EXPECT_EQ(handedOver, answers().families);
+    EXPECT_TRUE(handedOver.families.empty()) << "the list comes after the answers";
+    handedOver.families = answers().families;
+    EXPECT_EQ(handedOver, answers());
+    EXPECT_EQ(keeper.TakeList(), answers().families);
+    EXPECT_TRUE(keeper.TakeList().empty()) << "once";
     StartupSnapshot now = answers();
     c.change(now);
     const std::vector<std::string> families = now.families;
@@ -114,7 +118,7 @@ TEST(StartKeeperDecisions, AFileThatIsNotThisStartsIsNotRestored) {
     ASSERT_TRUE(fonts::WriteSnapshot(file, kept));
     if (c.watchedChanged) writeAll(watched, "now here");
     StartKeeper keeper(file, c.key);
-    EXPECT_FALSE(keeper.Restore([&](StartupSnapshot&) { return c.taken; }));
+    EXPECT_FALSE(keeper.Restore([&](const StartupSnapshot&) { return c.taken; }));
     EXPECT_EQ(keeper.CurrentPhase(), StartKeeper::Phase::Fresh);
     EXPECT_TRUE(keeper.Settle()) << "a start that read the fonts keeps its answers";
     EXPECT_FALSE(keeper.Settle()) << "once";
@@ -142,7 +146,8 @@ TEST(StartKeeperDecisions, WhatTheFirstPaintKeeps) {
     const std::string file = cache.path().toStdString() + "/fonts-0123456789abcdef";
     ASSERT_TRUE(fonts::WriteSnapshot(file, answers()));
     StartKeeper keeper(file, "key");
-    ASSERT_TRUE(keeper.Restore([](StartupSnapshot&) { return true; }));
+    ASSERT_TRUE(keeper.Restore([](const StartupSnapshot&) { return true; }));
+    keeper.TakeList();
     if (c.neededFontsEarly) keeper.NeedFonts();
     StartupSnapshot now = answers();
     if (c.stale) now.rules.clear();

@@ -71,6 +71,7 @@ TEST(StartupSnapshotTest, RefusesEveryCutOfAFile) {
 TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
   const std::string good = fonts::Serialize(Sample());
   const std::string header = "quillory-startup 1\n";
+  const std::string keyed = header + "key 0\n\n";
   auto withRules = [](const char* rules) {
     StartupSnapshot s;
     s.rules = rules;
@@ -86,12 +87,18 @@ TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
       {"an unknown record", header + "key 0\n\ncolour 3\nred\nend 0\n\n"},
       {"no key", header + "end 0\n\n"},
       {"a second key", header + "key 1\nk\nkey 2\nkx\nend 0\n\n"},
-      {"a length past the end", header + "family 18446744073709551615\nx\nend 0\n\n"},
-      {"a length that is no number", header + "family -1\nx\nend 0\n\n"},
-      {"a record without its newline", header + "family 1\nxyend 0\n\n"},
-      {"a path without its state", header + "path 1\n/\nend 0\n\n"},
-      {"a character beyond Unicode", header + "char 7\n1114112\nend 0\n\n"},
-      {"a count that is no number", header + "families 2\nxy\nend 0\n\n"},
+      {"a length past the end", keyed + "face 18446744073709551615\nx\nend 0\n\n"},
+      {"a length that is no number", keyed + "face -1\nx\nend 0\n\n"},
+      {"a record without its newline", keyed + "face 1\nxyend 0\n\n"},
+      {"a path without its state", keyed + "path 1\n/\nend 0\n\n"},
+      {"a character beyond Unicode", keyed + "char 7\n1114112\nend 0\n\n"},
+      {"a count that is no number", keyed + "families 2\nxy\nend 0\n\n"},
+      // The list is read after the rest, from its count to the end.
+      {"a name before the count", keyed + "family 1\nx\nfamilies 1\n1\nfamily 1\ny\nend 0\n\n"},
+      {"fewer names than counted", keyed + "families 1\n2\nfamily 1\nx\nend 0\n\n"},
+      {"more names than counted", keyed + "families 1\n1\nfamily 1\nx\nfamily 1\ny\nend 0\n\n"},
+      {"another record among the names", keyed + "families 1\n2\nfamily 1\nx\nface 1\nf\nfamily 1\ny\nend 0\n\n"},
+      {"a name record cut short", keyed + "families 1\n1\nfamily 5\nx\nend 0\n\n"},
       {"garbage",
        "\x7F"
        "ELF\x02\x01"},

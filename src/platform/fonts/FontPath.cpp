@@ -89,12 +89,14 @@ struct FontState {
   // has handed the fonts over (withFonts) or complete() has joined it.
   CatalogRead catalogRead = CatalogRead::Here;
   std::unique_ptr<StartKeeper> keeper = std::make_unique<StartKeeper>();
-  std::vector<String> keptList;      // handed out once
+  // The kept list, which the worker reads after the handover, beside the window's
+  // building; handed out once.
+  std::promise<std::vector<String>> listRead;
+  std::future<std::vector<String>> keptList;
   std::vector<WatchedPath> watched;  // taken before the fonts were read
-  // What a pick needs before the worker has read the fonts (see pickEarly).
-  FamilyHomes homes;
+  // What a pick needs before the worker has read the fonts (see pickEarly), besides the
+  // homes and the named families that the keeper holds.
   std::unordered_set<char32_t> generic;
-  std::vector<String> named;  // sorted
   // The faces such picks read from their folders' caches, referenced as long as the
   // catalog's: Qt and the cover may draw with them until the process ends.
   struct Held {
@@ -383,7 +385,7 @@ std::vector<WatchedPath> watchedBy(FcConfig* config) {
 
 // The small set and the list as the kept start had them; false where a face cannot be
 // read back, and the start reads the fonts instead.
-bool restore(FontState& s, StartupSnapshot& kept) {
+bool restore(FontState& s, const StartupSnapshot& kept) {
   std::vector<FcPattern*> faces;
   auto release = [&] {
     for (FcPattern* face : faces) FcPatternDestroy(face);
@@ -405,10 +407,8 @@ bool restore(FontState& s, StartupSnapshot& kept) {
   s.refreshFile = QString::fromStdString(kept.refreshFile);
   s.absent = kept.absent;
   s.uncovered.insert(kept.uncovered.begin(), kept.uncovered.end());
-  s.keptList = std::move(kept.families);
-  s.homes = std::move(kept.homes);
+  s.keptList = s.listRead.get_future();
   s.generic.insert(kept.generic.begin(), kept.generic.end());
-  s.named = std::move(kept.named);
   s.catalogRead = CatalogRead::OnWorker;
   return true;
 }
@@ -597,7 +597,7 @@ std::unique_ptr<FontState> build(QtSees sees, KeptStart use = KeptStart::Ignore)
   if (sees == QtSees::SmallSet && use == KeptStart::Use) {
     const String key = startupKey();
     s->keeper = std::make_unique<StartKeeper>(SnapshotFile(key), key);
-    if (s->keeper->Restore([&](StartupSnapshot& kept) { return restore(*s, kept); })) return s;
+    if (s->keeper->Restore([&](const StartupSnapshot& kept) { return restore(*s, kept); })) return s;
     s->installed = loadWatching(*s);
   } else {
     s->installed = FontCatalog::LoadDefault();
@@ -637,6 +637,8 @@ std::vector<char32_t> nameCharacters(const FontCatalog& catalog) {
 void finish(FontState& s) {
   const bool kept = s.catalogRead == CatalogRead::OnWorker;
   if (kept) {
+    // First: the window is built meanwhile, and needs the list once it is.
+    s.listRead.set_value(s.keeper->TakeList());
     // Once, whichever way this ends.
     struct Handed {
       bool done = false;
@@ -759,7 +761,8 @@ bool pickEarly(FontState& s, const String& family) {
       process.fontsReadSoon.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
       !s.opened.FacesOf(family).empty())
     return false;
-  const std::optional<std::vector<std::string>> folders = FoldersOf(s.homes, family);
+  const StartupSnapshot& kept = s.keeper->Used();
+  const std::optional<std::vector<std::string>> folders = FoldersOf(kept.homes, family);
   if (!folders) return false;
   std::optional<std::vector<FcPattern*>> faces = FacesInFolders(s.qtSet->Config(), *folders, family);
   if (!faces) return false;
@@ -772,7 +775,7 @@ bool pickEarly(FontState& s, const String& family) {
       lacking.empty() ||
       (std::all_of(lacking.begin(), lacking.end(),
                    [&](char32_t c) { return s.generic.contains(c) || s.uncovered.contains(c); }) &&
-       (naming == QtFontSet::Naming::Private || std::binary_search(s.named.begin(), s.named.end(), family) ||
+       (naming == QtFontSet::Naming::Private || std::binary_search(kept.named.begin(), kept.named.end(), family) ||
         !RulesName(s.qtSet->Config(), family)));
   const bool exact = !faces->empty() && answered;
   if (!exact) {
@@ -825,7 +828,8 @@ void InstallForQt() {
 std::vector<String> InstalledFamilies() {
   // A kept start's list, while the worker still reads the fonts (it drops the kept
   // start if the list turns out otherwise).
-  if (FontState& kept = ensure(); !kept.keptList.empty()) return std::exchange(kept.keptList, {});
+  if (FontState& kept = ensure(); kept.keptList.valid())
+    if (std::vector<String> list = kept.keptList.get(); !list.empty()) return list;
   FontState& s = complete();
   coverListedNames(s);
   return s.catalog ? s.catalog->Families() : std::vector<String>();

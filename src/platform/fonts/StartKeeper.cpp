@@ -37,17 +37,23 @@ StartKeeper::StartKeeper(std::string file, std::string key)
 
 StartKeeper::~StartKeeper() { Wait(); }
 
-bool StartKeeper::Restore(const std::function<bool(StartupSnapshot&)>& use) {
+bool StartKeeper::Restore(const std::function<bool(const StartupSnapshot&)>& use) {
   if (phase_ == Phase::Off) return false;
-  std::optional<StartupSnapshot> kept = ReadSnapshot(file_, key_);
-  if (!kept || !IsCurrent(*kept, key_)) return false;
-  usedListHash_ = ListHash(kept->families);
-  std::vector<std::string> families = std::move(kept->families);
-  used_ = *kept;
-  kept->families = std::move(families);
-  if (!use(*kept)) return false;
+  std::optional<KeptFile> kept = ReadKeptFile(file_, key_);
+  if (!kept || !IsCurrent(kept->answers, key_)) return false;
+  used_ = std::move(kept->answers);
+  if (!use(used_)) return false;
+  list_ = std::move(kept);
   phase_ = Phase::Restored;
   return true;
+}
+
+std::vector<std::string> StartKeeper::TakeList() {
+  if (!list_) return {};
+  std::vector<std::string> list = list_->TakeList();
+  list_.reset();
+  usedListHash_ = ListHash(list);
+  return list;
 }
 
 StartKeeper::Verdict StartKeeper::Check(const StartupSnapshot& now, const std::vector<std::string>& families) {

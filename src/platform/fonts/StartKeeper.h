@@ -41,10 +41,13 @@ class StartKeeper {
   const std::string& File() const { return file_; }
   const std::string& Key() const { return key_; }
 
-  // Hands the kept answers to `use` when the file is sound, for this key and current:
-  // Restored when `use` takes them, else Fresh.
-  bool Restore(const std::function<bool(StartupSnapshot&)>& use);
-  // The answers restored, as Check compares them (the list by its hash).
+  // Hands the kept answers but the list to `use` when the file is sound, for this key and
+  // current: Restored when `use` takes them, else Fresh.
+  bool Restore(const std::function<bool(const StartupSnapshot&)>& use);
+  // The restored start's list, read now (most of the file: read beside the window's
+  // building, which needs it last); empty once taken, or with nothing restored.
+  std::vector<std::string> TakeList();
+  // The answers restored, as Check compares them (the list by its hash, once taken).
   const StartupSnapshot& Used() const { return used_; }
 
   // Once a restored start has read the fonts: `now` holds what they say for each answer
@@ -66,6 +69,7 @@ class StartKeeper {
   std::atomic<Phase> phase_ = Phase::Off;
   std::atomic<Verdict> verdict_ = Verdict::Unchecked;
   StartupSnapshot used_;
+  std::optional<KeptFile> list_;  // until TakeList
   std::uint64_t usedListHash_ = 0;
   std::future<void> writing_;
 };

@@ -3,6 +3,7 @@
 #include <QXmlStreamReader>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,7 @@ class Reader {
     return true;
   }
   bool atEnd() const { return at_ == text_.size(); }
+  std::size_t at() const { return at_; }
   void skip(std::size_t n) { at_ += n; }
 
  private:
@@ -80,6 +82,90 @@ bool renderingElement(QStringView name) {
   for (const char16_t* allowed : kRenderingElements)
     if (name == QStringView(allowed)) return true;
   return false;
+}
+
+// The list's records, each a family, as parseAnswers left them.
+struct ListRecords {
+  std::string_view records;
+  std::size_t count = 0;
+};
+
+// Every record of `text` but the list's names into `s`, and where those are into `list`.
+// The list comes last, whole, as Serialize writes it: a name before the count, a count
+// that is not the number of names, or any other record among them, is not a kept file.
+bool parseAnswers(std::string_view text, std::optional<std::string_view> key, StartupSnapshot& s,
+                  ListRecords& list) {
+  if (!text.starts_with(kHeader)) return false;
+  Reader reader(text);
+  reader.skip(kHeader.size());
+  std::string_view tag, bytes;
+  // The key first and once: a later one would make the file read for two keys.
+  if (!reader.next(tag, bytes) || tag != "key" || (key && bytes != *key)) return false;
+  s.key = bytes;
+  while (reader.next(tag, bytes)) {
+    if (tag == "families") {
+      std::size_t count = 0;
+      const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), count);
+      if (error != std::errc() || end != bytes.data() + bytes.size()) return false;
+      const std::size_t first = reader.at();
+      std::size_t last = first;
+      while (reader.next(tag, bytes) && tag == "family") {
+        ++list.count;
+        last = reader.at();
+      }
+      if (tag != "end" || list.count != count) return false;
+      list.records = text.substr(first, last - first);
+    }
+    if (tag == "end") return reader.atEnd() && AreRenderingRules(s.rules);
+    if (tag == "path") {
+      s.watched.push_back({std::string(bytes), {}});
+      if (!reader.next(tag, bytes) || tag != "state") return false;
+      s.watched.back().state = bytes;
+    } else if (tag == "rules") {
+      s.rules = bytes;
+    } else if (tag == "song") {
+      s.songFamily = bytes;
+    } else if (tag == "refresh") {
+      s.refreshFile = bytes;
+    } else if (tag == "face") {
+      s.faces.emplace_back(bytes);
+    } else if (tag == "absent") {
+      s.absent.emplace_back(bytes);
+    } else if (tag == "char" || tag == "generic") {
+      std::uint32_t c = 0;
+      const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), c);
+      if (error != std::errc() || end != bytes.data() + bytes.size() || c > 0x10FFFF) return false;
+      (tag == "char" ? s.uncovered : s.generic).push_back(c);
+    } else if (tag == "named") {
+      s.named.emplace_back(bytes);
+    } else if (tag == "folder") {
+      s.homes.folders.emplace_back(bytes);
+    } else if (tag == "homes") {
+      s.homes.entries = bytes;
+    } else {
+      return false;
+    }
+  }
+  return false;  // cut short: no end record
+}
+
+std::vector<std::string> readList(const ListRecords& list) {
+  // Room for all at once: growing a list of 100 000 names step by step touched twice the
+  // memory, and fresh memory is what the start spent its time on.
+  std::vector<std::string> names;
+  names.reserve(list.count);
+  Reader reader(list.records);
+  std::string_view tag, bytes;
+  while (reader.next(tag, bytes)) names.emplace_back(bytes);
+  return names;
+}
+
+// Pages for a kept file to be read into, made in one call: each fresh page taken one fault
+// at a time costs some 10 us on a virtual machine, more than reading the file into it
+// (4 MB took 11 ms that way, against about 1 ms made at once). Null where there are none.
+char* filledPages(std::size_t size) {
+  void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  return at == MAP_FAILED ? nullptr : static_cast<char*>(at);
 }
 
 }  // namespace
@@ -130,58 +216,46 @@ bool AreRenderingRules(std::string_view rules) {
 }
 
 std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::string_view> key) {
-  if (!text.starts_with(kHeader)) return std::nullopt;
-  Reader reader(text);
-  reader.skip(kHeader.size());
   StartupSnapshot s;
-  std::string_view tag, bytes;
-  // The key first and once: a later one would make the file read for two keys.
-  if (!reader.next(tag, bytes) || tag != "key" || (key && bytes != *key)) return std::nullopt;
-  s.key = bytes;
-  while (reader.next(tag, bytes)) {
-    if (tag == "end") {
-      if (!reader.atEnd() || !AreRenderingRules(s.rules)) return std::nullopt;
-      return s;
-    }
-    if (tag == "path") {
-      s.watched.push_back({std::string(bytes), {}});
-      if (!reader.next(tag, bytes) || tag != "state") return std::nullopt;
-      s.watched.back().state = bytes;
-    } else if (tag == "rules") {
-      s.rules = bytes;
-    } else if (tag == "song") {
-      s.songFamily = bytes;
-    } else if (tag == "refresh") {
-      s.refreshFile = bytes;
-    } else if (tag == "face") {
-      s.faces.emplace_back(bytes);
-    } else if (tag == "absent") {
-      s.absent.emplace_back(bytes);
-    } else if (tag == "char" || tag == "generic") {
-      std::uint32_t c = 0;
-      const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), c);
-      if (error != std::errc() || end != bytes.data() + bytes.size() || c > 0x10FFFF) return std::nullopt;
-      (tag == "char" ? s.uncovered : s.generic).push_back(c);
-    } else if (tag == "named") {
-      s.named.emplace_back(bytes);
-    } else if (tag == "folder") {
-      s.homes.folders.emplace_back(bytes);
-    } else if (tag == "homes") {
-      s.homes.entries = bytes;
-    } else if (tag == "families") {
-      // Room for all at once: growing a list of 100 000 names step by step touched twice
-      // the memory, and fresh memory is what the start spent its time on.
-      std::size_t count = 0;
-      const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), count);
-      if (error != std::errc() || end != bytes.data() + bytes.size()) return std::nullopt;
-      s.families.reserve(std::min(count, text.size() / 10));  // no family record is shorter
-    } else if (tag == "family") {
-      s.families.emplace_back(bytes);
-    } else {
-      return std::nullopt;
-    }
+  ListRecords list;
+  if (!parseAnswers(text, key, s, list)) return std::nullopt;
+  s.families = readList(list);
+  return s;
+}
+
+KeptFile::KeptFile(KeptFile&& other) noexcept
+    : answers(std::move(other.answers)),
+      bytes_(std::exchange(other.bytes_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      list_(std::exchange(other.list_, {})),
+      count_(std::exchange(other.count_, 0)) {}
+
+KeptFile& KeptFile::operator=(KeptFile&& other) noexcept {
+  if (this != &other) {
+    release();
+    answers = std::move(other.answers);
+    bytes_ = std::exchange(other.bytes_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    list_ = std::exchange(other.list_, {});
+    count_ = std::exchange(other.count_, 0);
   }
-  return std::nullopt;  // cut short: no end record
+  return *this;
+}
+
+KeptFile::~KeptFile() { release(); }
+
+void KeptFile::release() {
+  if (bytes_) munmap(bytes_, size_);
+  bytes_ = nullptr;
+  size_ = 0;
+  list_ = {};
+  count_ = 0;
+}
+
+std::vector<std::string> KeptFile::TakeList() {
+  std::vector<std::string> names = readList({list_, count_});
+  release();
+  return names;
 }
 
 std::string PathState(const std::string& path) {
@@ -249,27 +323,38 @@ std::uint64_t ListHash(const std::vector<std::string>& list) {
   return hash;
 }
 
-std::optional<StartupSnapshot> ReadSnapshot(const std::string& file, std::string_view key) {
+std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view key) {
   const std::size_t slash = file.rfind('/');
   if (slash == std::string::npos || !ownFolder(file.substr(0, slash))) return std::nullopt;
   // Not blocking: a FIFO put in the file's place would otherwise hold the start for good.
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat st {};
-  std::string text;
+  KeptFile kept;
+  std::size_t done = 0;
   // Read, not mapped: a mapped file cut short by someone else would end the process.
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_size <= kLargestSnapshot) {
-    text.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = read(fd, text.data() + done, text.size() - done);
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_size > 0 &&
+      st.st_size <= kLargestSnapshot && (kept.bytes_ = filledPages(static_cast<std::size_t>(st.st_size)))) {
+    kept.size_ = static_cast<std::size_t>(st.st_size);
+    while (done < kept.size_) {
+      const ssize_t n = read(fd, kept.bytes_ + done, kept.size_ - done);
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
-    text.resize(done);
   }
   close(fd);
-  return Parse(text, key);
+  ListRecords list;
+  if (!parseAnswers(std::string_view(kept.bytes_, done), key, kept.answers, list)) return std::nullopt;
+  kept.list_ = list.records;
+  kept.count_ = list.count;
+  return kept;
+}
+
+std::optional<StartupSnapshot> ReadSnapshot(const std::string& file, std::string_view key) {
+  std::optional<KeptFile> kept = ReadKeptFile(file, key);
+  if (!kept) return std::nullopt;
+  kept->answers.families = kept->TakeList();
+  return std::move(kept->answers);
 }
 
 bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot) {

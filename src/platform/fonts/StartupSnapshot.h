@@ -7,6 +7,7 @@
 // environment, and every configuration file and font folder as it was when the start
 // that wrote it read them (the test fontconfig makes of its own caches, by folder times).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,29 @@ std::string Serialize(const StartupSnapshot& snapshot);
 // that key: a file kept for other surroundings is not read further.
 std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::string_view> key = std::nullopt);
 
+// A kept file as read: every answer at once, the list (most of the file) when asked for.
+// A start hands Qt its fonts as soon as the answers are read, and reads the list beside
+// the window's building, which needs it only when the window is filled. The whole file
+// is checked before the answers are given.
+class KeptFile {
+ public:
+  StartupSnapshot answers;  // with no families: TakeList reads them
+  KeptFile(KeptFile&&) noexcept;
+  KeptFile& operator=(KeptFile&&) noexcept;
+  ~KeptFile();
+  // The list's names, read now, once; the file's bytes go with it.
+  std::vector<std::string> TakeList();
+
+ private:
+  friend std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view key);
+  KeptFile() = default;
+  void release();
+  char* bytes_ = nullptr;  // the file's pages, mapped by ReadKeptFile
+  std::size_t size_ = 0;
+  std::string_view list_;  // the list's records, each a family
+  std::size_t count_ = 0;
+};
+
 // Whether `rules` are only what the small configuration is made of (aliases, and matches
 // that test and edit values): nothing that names folders or files (<dir>, <include>,
 // <cachedir>), nothing fontconfig would refuse, no XML that is not whole.
@@ -75,6 +99,8 @@ std::uint64_t ListHash(const std::vector<std::string>& list);
 // The snapshot kept for `key` in `file`, read without trusting it: only a regular file of
 // the user's own, in a folder of the user's own, no larger than kLargestSnapshot, opened
 // without following a link and without waiting on whatever is there.
+std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view key);
+// The same, list and all.
 std::optional<StartupSnapshot> ReadSnapshot(const std::string& file, std::string_view key);
 // Larger than the file of any real font set (100 000 families take about 4 MB).
 inline constexpr long kLargestSnapshot = 32L << 20;
