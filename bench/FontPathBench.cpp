@@ -65,7 +65,7 @@ BENCHMARK(ReadKeptStart)->Unit(benchmark::kMillisecond);
 
 // Each iteration picks the next family of the list, as a walk down the list does.
 void PickAndLayOut(benchmark::State& state) {
-  const std::vector<fonts::String> families = fonts::InstalledFamilies();
+  const std::vector<fonts::String> families = fonts::InstalledFamilies().Strings();
   const QString sample = QString::fromUtf8(kSampleText);
   fonts::Cover(sample);  // as the window does when it sets the preview's text
   QFont font;
@@ -86,7 +86,7 @@ BENCHMARK(PickAndLayOut)->Unit(benchmark::kMillisecond);
 // The list's filter: which of every listed family's own faces cover a few characters
 // typed into the entry, as the worker answers it (the window answers meanwhile).
 void FilterFamilies(benchmark::State& state) {
-  const std::vector<fonts::String> families = fonts::InstalledFamilies();
+  const std::vector<fonts::String> families = fonts::InstalledFamilies().Strings();
   const fonts::FamilyCoverage coverage = fonts::CoverageNow();
   std::size_t kept = 0;
   for (auto _ : state) {

@@ -29,13 +29,13 @@ using forms::Screen;
 class MadeUpFonts : public forms::FontSource {
  public:
   explicit MadeUpFonts(int count) : count_(count) {}
-  std::vector<forms::String> Families() override {
-    std::vector<forms::String> names;
-    names.reserve(static_cast<std::size_t>(count_));
+  fonts::PackedTexts Families() override {
+    fonts::PackedTexts names;
+    names.Reserve(static_cast<std::size_t>(count_));
     char name[32];
     for (int i = 0; i < count_; ++i) {
       std::snprintf(name, sizeof name, "Quill Bench %05d", i);
-      names.emplace_back(name);
+      names.Append(name);
     }
     return names;
   }

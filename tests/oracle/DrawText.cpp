@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     fonts::InstallForQt();
     QFile out(QString::fromUtf8(argv[1]));
     if (!out.open(QIODevice::WriteOnly)) return 1;
-    for (const fonts::String& family : fonts::InstalledFamilies()) out.write((family + "\n").c_str());
+    for (const fonts::String& family : fonts::InstalledFamilies().Strings()) out.write((family + "\n").c_str());
     return 0;
   }
 #endif

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/widgets/PackedTexts.h"
+#include "platform/fonts/PackedTexts.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class PackedTextsCases : public testing::TestWithParam<Case> {};
 
 TEST_P(PackedTextsCases, EachTextAsAppended) {
   const auto& texts = GetParam().texts;
-  forms::PackedTexts packed;
+  fonts::PackedTexts packed;
   for (const auto& text : texts) packed.Append(text);
   ASSERT_EQ(packed.Size(), texts.size());
   for (std::size_t row = 0; row < texts.size(); ++row) ASSERT_EQ(packed.At(row), texts[row]) << "row " << row;
@@ -42,7 +42,7 @@ TEST_P(PackedTextsCases, EachTextAsAppended) {
 
 TEST_P(PackedTextsCases, PiecesFromAnyRowHoldTheRestInOrder) {
   const auto& texts = GetParam().texts;
-  forms::PackedTexts packed;
+  fonts::PackedTexts packed;
   for (const auto& text : texts) packed.Append(text);
   for (std::size_t first = 0; first <= texts.size(); first += 1 + first / 3) {
     std::string expected, visited;

@@ -85,8 +85,8 @@ TEST(StartKeeperDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) 
     EXPECT_TRUE(handedOver.families.empty()) << "the list comes after the answers";
     handedOver.families = answers().families;
     EXPECT_EQ(handedOver, answers());
-    EXPECT_EQ(keeper.TakeList(), answers().families);
-    EXPECT_TRUE(keeper.TakeList().empty()) << "once";
+    EXPECT_EQ(keeper.TakeList().Strings(), answers().families);
+    EXPECT_EQ(keeper.TakeList().Size(), 0u) << "once";
     StartupSnapshot now = answers();
     c.change(now);
     const std::vector<std::string> families = now.families;

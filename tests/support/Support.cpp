@@ -16,7 +16,7 @@ namespace {
 class ListSource : public forms::FontSource {
  public:
   explicit ListSource(std::vector<std::string> names) : names_(std::move(names)) {}
-  std::vector<std::string> Families() override { return names_; }
+  fonts::PackedTexts Families() override { return fonts::PackedTexts(names_); }
 
  private:
   std::vector<std::string> names_;

@@ -91,8 +91,8 @@ struct FontState {
   std::unique_ptr<StartKeeper> keeper = std::make_unique<StartKeeper>();
   // The kept list, which the worker reads after the handover, beside the window's
   // building; handed out once.
-  std::promise<std::vector<String>> listRead;
-  std::future<std::vector<String>> keptList;
+  std::promise<PackedTexts> listRead;
+  std::future<PackedTexts> keptList;
   std::vector<WatchedPath> watched;  // taken before the fonts were read
   // What a pick needs before the worker has read the fonts (see pickEarly), besides the
   // homes and the named families that the keeper holds.
@@ -825,14 +825,14 @@ void InstallForQt() {
   if (QCoreApplication::instance()) ensure();
 }
 
-std::vector<String> InstalledFamilies() {
+PackedTexts InstalledFamilies() {
   // A kept start's list, while the worker still reads the fonts (it drops the kept
   // start if the list turns out otherwise).
   if (FontState& kept = ensure(); kept.keptList.valid())
-    if (std::vector<String> list = kept.keptList.get(); !list.empty()) return list;
+    if (PackedTexts list = kept.keptList.get(); list.Size() > 0) return list;
   FontState& s = complete();
   coverListedNames(s);
-  return s.catalog ? s.catalog->Families() : std::vector<String>();
+  return s.catalog ? PackedTexts(s.catalog->Families()) : PackedTexts();
 }
 
 QFont WithDesignFamily(const QFont& base, const String& family) {

@@ -38,7 +38,7 @@ void Prepare(KeptStart kept = KeptStart::Ignore);
 void InstallForQt();
 
 // The installed families, each once with a clean name, in a stable order.
-std::vector<String> InstalledFamilies();
+PackedTexts InstalledFamilies();
 
 // `base` with the family a design names; a design name with no installed family of
 // that name (the Windows name "宋体") is drawn as fontconfig's rules resolve it or, where

@@ -48,9 +48,9 @@ bool StartKeeper::Restore(const std::function<bool(const StartupSnapshot&)>& use
   return true;
 }
 
-std::vector<std::string> StartKeeper::TakeList() {
+PackedTexts StartKeeper::TakeList() {
   if (!list_) return {};
-  std::vector<std::string> list = list_->TakeList();
+  PackedTexts list = list_->TakeList();
   list_.reset();
   usedListHash_ = ListHash(list);
   return list;

@@ -46,7 +46,7 @@ class StartKeeper {
   bool Restore(const std::function<bool(const StartupSnapshot&)>& use);
   // The restored start's list, read now (most of the file: read beside the window's
   // building, which needs it last); empty once taken, or with nothing restored.
-  std::vector<std::string> TakeList();
+  PackedTexts TakeList();
   // The answers restored, as Check compares them (the list by its hash, once taken).
   const StartupSnapshot& Used() const { return used_; }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 namespace fonts {
@@ -61,6 +62,11 @@ constexpr std::uint64_t kFnvStart = 14695981039346656037ull;
 std::uint64_t fnv1a(std::string_view text, std::uint64_t hash = kFnvStart) {
   for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   return hash;
+}
+
+// NUL ends each name of a list: no name holds one.
+std::uint64_t hashName(std::string_view name, std::uint64_t hash) {
+  return fnv1a(std::string_view("", 1), fnv1a(name, hash));
 }
 
 // A folder of the user's only, made where missing.
@@ -149,14 +155,26 @@ bool parseAnswers(std::string_view text, std::optional<std::string_view> key, St
   return false;  // cut short: no end record
 }
 
-std::vector<std::string> readList(const ListRecords& list) {
-  // Room for all at once: growing a list of 100 000 names step by step touched twice the
-  // memory, and fresh memory is what the start spent its time on.
-  std::vector<std::string> names;
-  names.reserve(list.count);
+// The list's names into `names`, room made for all at once: growing a list of 100 000
+// names step by step touched twice the memory, and fresh memory is what the start spent
+// its time on.
+template <class Names>
+Names readList(const ListRecords& list) {
+  Names names;
+  if constexpr (std::is_same_v<Names, PackedTexts>) {
+    names.Reserve(list.count);
+  } else {
+    names.reserve(list.count);
+  }
   Reader reader(list.records);
   std::string_view tag, bytes;
-  while (reader.next(tag, bytes)) names.emplace_back(bytes);
+  while (reader.next(tag, bytes)) {
+    if constexpr (std::is_same_v<Names, PackedTexts>) {
+      names.Append(bytes);
+    } else {
+      names.emplace_back(bytes);
+    }
+  }
   return names;
 }
 
@@ -219,7 +237,7 @@ std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::s
   StartupSnapshot s;
   ListRecords list;
   if (!parseAnswers(text, key, s, list)) return std::nullopt;
-  s.families = readList(list);
+  s.families = readList<std::vector<std::string>>(list);
   return s;
 }
 
@@ -252,8 +270,8 @@ void KeptFile::release() {
   count_ = 0;
 }
 
-std::vector<std::string> KeptFile::TakeList() {
-  std::vector<std::string> names = readList({list_, count_});
+PackedTexts KeptFile::TakeList() {
+  PackedTexts names = readList<PackedTexts>({list_, count_});
   release();
   return names;
 }
@@ -318,8 +336,13 @@ std::string SnapshotFile(std::string_view key) {
 
 std::uint64_t ListHash(const std::vector<std::string>& list) {
   std::uint64_t hash = kFnvStart;
-  // NUL ends each name: no name holds one.
-  for (const std::string& name : list) hash = fnv1a(std::string_view("", 1), fnv1a(name, hash));
+  for (const std::string& name : list) hash = hashName(name, hash);
+  return hash;
+}
+
+std::uint64_t ListHash(const PackedTexts& list) {
+  std::uint64_t hash = kFnvStart;
+  for (std::size_t row = 0; row < list.Size(); ++row) hash = hashName(list.At(row), hash);
   return hash;
 }
 
@@ -353,7 +376,7 @@ std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view k
 std::optional<StartupSnapshot> ReadSnapshot(const std::string& file, std::string_view key) {
   std::optional<KeptFile> kept = ReadKeptFile(file, key);
   if (!kept) return std::nullopt;
-  kept->answers.families = kept->TakeList();
+  kept->answers.families = kept->TakeList().Strings();
   return std::move(kept->answers);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/fonts/FamilyHomes.h"
+#include "platform/fonts/PackedTexts.h"
 
 namespace fonts {
 
@@ -60,8 +61,9 @@ class KeptFile {
   KeptFile(KeptFile&&) noexcept;
   KeptFile& operator=(KeptFile&&) noexcept;
   ~KeptFile();
-  // The list's names, read now, once; the file's bytes go with it.
-  std::vector<std::string> TakeList();
+  // The list's names, read now, once; the file's bytes go with it. Packed: 100 000 names
+  // as strings of their own took three times the memory, all of it fresh.
+  PackedTexts TakeList();
 
  private:
   friend std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view key);
@@ -95,6 +97,7 @@ std::string SnapshotFile(std::string_view key);
 
 // A hash of a list of names, to tell a kept list from the list read later.
 std::uint64_t ListHash(const std::vector<std::string>& list);
+std::uint64_t ListHash(const PackedTexts& list);
 
 // The snapshot kept for `key` in `file`, read without trusting it: only a regular file of
 // the user's own, in a folder of the user's own, no larger than kLargestSnapshot, opened

@@ -18,7 +18,7 @@ ListBox::ListBox(ControlImplPtr impl) : Control(std::move(impl)) {
 }
 ListBox::~ListBox() = default;
 
-void ListBox::AddItem(const String& item) { listOf(impl())->append(item); }
+void ListBox::AddItem(std::string_view item) { listOf(impl())->append(item); }
 
 void ListBox::Clear() { listOf(impl())->clear(); }
 

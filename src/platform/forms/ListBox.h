@@ -2,6 +2,7 @@
 // A list box of texts, kept in the order they were added.
 
 #include <functional>
+#include <string_view>
 
 #include "platform/forms/Control.h"
 
@@ -14,7 +15,7 @@ class ListBox : public Control {
   explicit ListBox(ControlImplPtr impl);
   ~ListBox() override;
 
-  void AddItem(const String& item);
+  void AddItem(std::string_view item);
   // Empties the list. Filled again with the entry that was selected, that entry is
   // selected again, and Click is not raised for it.
   void Clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include <QString>
 
@@ -12,21 +13,33 @@ namespace forms {
 namespace {
 
 // Ordered as the installed list is (see FontCatalog::Families).
-bool before(const String& a, const String& b) {
-  const int byCase = QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive);
+bool before(std::string_view a, std::string_view b) {
+  const int byCase = QString::compare(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())),
+                                      QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
+                                      Qt::CaseInsensitive);
   return byCase != 0 ? byCase < 0 : a < b;
 }
 
 class InstalledFonts : public FontSource {
  public:
-  std::vector<String> Families() override {
-    std::vector<String> families = fonts::InstalledFamilies();
+  fonts::PackedTexts Families() override {
+    fonts::PackedTexts installed = fonts::InstalledFamilies();
+    std::vector<String> opened = fonts::OpenedFamilies();
+    if (opened.empty()) return installed;
     // An opened family that is installed too is listed once; the others take their
     // places in the order.
-    for (String& opened : fonts::OpenedFamilies()) {
-      const auto at = std::lower_bound(families.begin(), families.end(), opened, before);
-      if (at == families.end() || *at != opened) families.insert(at, std::move(opened));
+    std::sort(opened.begin(), opened.end(), [](const String& a, const String& b) { return before(a, b); });
+    opened.erase(std::unique(opened.begin(), opened.end()), opened.end());
+    fonts::PackedTexts families;
+    families.Reserve(installed.Size() + opened.size());
+    auto next = opened.begin();
+    for (std::size_t row = 0; row < installed.Size(); ++row) {
+      const std::string_view name = installed.At(row);
+      for (; next != opened.end() && before(*next, name); ++next) families.Append(*next);
+      if (next != opened.end() && *next == name) ++next;
+      families.Append(name);
     }
+    for (; next != opened.end(); ++next) families.Append(*next);
     return families;
   }
 };
@@ -37,12 +50,12 @@ std::shared_ptr<FontSource>& source() {
 }
 
 // The list is read once per source: a form reads the count and every name in turn.
-std::optional<std::vector<String>>& cached() {
-  static std::optional<std::vector<String>> names;
+std::optional<fonts::PackedTexts>& cached() {
+  static std::optional<fonts::PackedTexts> names;
   return names;
 }
 
-const std::vector<String>& names() {
+const fonts::PackedTexts& names() {
   if (!cached()) cached() = source()->Families();
   return *cached();
 }
@@ -50,15 +63,14 @@ const std::vector<String>& names() {
 }  // namespace
 
 Long Screen::FontCount() {
-  const auto count = names().size();
+  const auto count = names().Size();
   return static_cast<Long>(std::min<std::size_t>(count, std::numeric_limits<Long>::max()));
 }
 
-const String& Screen::Fonts(Long index) {
-  static const String none;
+std::string_view Screen::Fonts(Long index) {
   const auto& list = names();
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return none;
-  return list[static_cast<std::size_t>(index)];
+  if (index < 0 || static_cast<std::size_t>(index) >= list.Size()) return {};
+  return list.At(static_cast<std::size_t>(index));
 }
 
 void Screen::ReadAgain() { cached().reset(); }

@@ -3,8 +3,9 @@
 // stable order, and the families of font files opened while the program runs.
 
 #include <memory>
-#include <vector>
+#include <string_view>
 
+#include "platform/fonts/PackedTexts.h"
 #include "platform/forms/Types.h"
 
 namespace forms {
@@ -13,16 +14,16 @@ namespace forms {
 class FontSource {
  public:
   virtual ~FontSource() = default;
-  virtual std::vector<String> Families() = 0;
+  virtual fonts::PackedTexts Families() = 0;
 };
 
 class Screen {
  public:
   // 32-bit: a machine can hold more families than a 16-bit count reaches.
   static Long FontCount();
-  // "" for an index outside the list. The name stays in place until the font source
-  // changes, so that a form filling its list from here copies each name once, into it.
-  static const String& Fonts(Long index);
+  // "" for an index outside the list. The name stays in place until the list is read
+  // again, so that a form filling its list from here copies each name once, into it.
+  static std::string_view Fonts(Long index);
 
   // nullptr puts the installed fonts back.
   static void SetFontSource(std::shared_ptr<FontSource> source);

@@ -16,7 +16,7 @@ void ListItems::Append(std::string_view item) { items_.Append(item); }
 
 void ListItems::Clear() {
   beginResetModel();
-  items_ = PackedTexts();
+  items_ = fonts::PackedTexts();
   published_ = 0;
   filtered_ = false;
   shown_.clear();

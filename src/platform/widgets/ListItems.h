@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/widgets/PackedTexts.h"
+#include "platform/fonts/PackedTexts.h"
 
 namespace forms {
 
@@ -58,7 +58,7 @@ class ListItems : public QAbstractListModel {
  private:
   std::size_t entryOf(std::size_t row) const { return filtered_ ? shown_[row] : row; }
 
-  PackedTexts items_;
+  fonts::PackedTexts items_;
   std::size_t published_ = 0;
   bool filtered_ = false;
   std::vector<std::uint32_t> shown_;  // the entries shown while filtered

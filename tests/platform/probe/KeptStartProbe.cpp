@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   fonts::Prepare(fonts::KeptStart::Use);
   QApplication app(argc, argv);
   fonts::InstallForQt();
-  const std::vector<std::string> families = fonts::InstalledFamilies();
+  const std::vector<std::string> families = fonts::InstalledFamilies().Strings();
   QFont font = QApplication::font();
   font.setPixelSize(24);
   const bool atOnce = argc > 3 && std::string(argv[1]) == "--pick-at-once";

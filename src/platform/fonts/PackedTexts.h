@@ -1,25 +1,32 @@
 #pragma once
 // Texts kept end to end in blocks, for a long list that is filled once and then read a
-// row at a time.
+// row at a time: the list of families, from the kept file to the window's list.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
-namespace forms {
+namespace fonts {
 
 // A text costs its bytes and two more. The blocks are never moved or copied as the list
 // grows, so each page of a long list is touched once while it fills: fresh pages, not
 // the copying, are most of what filling a list of fifty thousand names costs.
 class PackedTexts {
  public:
+  PackedTexts() = default;
+  explicit PackedTexts(const std::vector<std::string>& texts);
+  // Room for `texts` texts' ends at once, where the count is known.
+  void Reserve(std::size_t texts) { ends_.reserve(texts); }
   void Append(std::string_view text);
   std::size_t Size() const { return ends_.size(); }
   // The text's bytes as appended; `row` < Size(). The bytes stay in place while the
   // texts live.
   std::string_view At(std::size_t row) const;
+  // Each text as a string of its own.
+  std::vector<std::string> Strings() const;
 
   // Visits the bytes of the texts from `first` to the end in as few pieces as they are
   // stored in: each piece holds whole texts, in order.
@@ -47,4 +54,4 @@ class PackedTexts {
   std::vector<std::uint16_t> ends_;  // where each text ends in its block
 };
 
-}  // namespace forms
+}  // namespace fonts

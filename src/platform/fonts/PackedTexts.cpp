@@ -1,9 +1,14 @@
-#include "platform/widgets/PackedTexts.h"
+#include "platform/fonts/PackedTexts.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace forms {
+namespace fonts {
+
+PackedTexts::PackedTexts(const std::vector<std::string>& texts) {
+  Reserve(texts.size());
+  for (const std::string& text : texts) Append(text);
+}
 
 void PackedTexts::Append(std::string_view text) {
   // A block that holds one long text is full.
@@ -17,6 +22,13 @@ void PackedTexts::Append(std::string_view text) {
   if (!text.empty()) std::memcpy(block.bytes.get() + block.used, text.data(), text.size());
   block.used += text.size();
   ends_.push_back(static_cast<std::uint16_t>(block.capacity > kBlockSize ? 0 : block.used));
+}
+
+std::vector<std::string> PackedTexts::Strings() const {
+  std::vector<std::string> texts;
+  texts.reserve(Size());
+  for (std::size_t row = 0; row < Size(); ++row) texts.emplace_back(At(row));
+  return texts;
 }
 
 std::size_t PackedTexts::blockOf(std::size_t row) const {
@@ -34,4 +46,4 @@ std::string_view PackedTexts::At(std::size_t row) const {
   return std::string_view(block.bytes.get() + start, end - start);
 }
 
-}  // namespace forms
+}  // namespace fonts
