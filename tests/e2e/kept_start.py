@@ -96,6 +96,8 @@ def main():
                 s.stop()
                 if not ok:
                     raise e2e.Failure("nothing kept in " + s.kept_folder)
+                with open(first["file"], "rb") as f:
+                    first["header"] = f.readline()  # the format's name and version
 
             def second_start_same_and_picks():
                 written = s.kept_time()
@@ -138,7 +140,7 @@ def main():
                 file = first["file"]
                 with open(file, "rb") as f:
                     data = f.read()
-                marker = b"\nfamily "
+                marker = b"\nfamilies "  # the names, each ended by a NUL
                 at = data.rfind(marker)
                 name_at = data.index(b"\n", at + len(marker)) + 1
                 data = data[:name_at] + (b"Z" if data[name_at:name_at + 1] != b"Z" else b"Y") + data[name_at + 1:]
@@ -151,12 +153,12 @@ def main():
                     raise e2e.Failure("the kept list differs from the fonts and was kept all the same")
 
             def garbage_ignored():
-                file = first["file"]
+                file, header = first["file"], first["header"]
                 with open(file, "wb") as f:
-                    f.write(b"quillory-startup 1\nfamily 99999\nshort")
+                    f.write(header + b"families 99999\nshort")
                 count = s.start()
-                ok, _ = e2e.wait_for(lambda: open(file, "rb").read(32) if os.path.exists(file) else b"",
-                                     lambda head: head.startswith(b"quillory-startup 1\nkey"))
+                ok, _ = e2e.wait_for(lambda: open(file, "rb").read(64) if os.path.exists(file) else b"",
+                                     lambda head: head.startswith(header + b"key "))
                 s.stop()
                 if count != first["count"]:
                     raise e2e.Failure(f"{count} families over a broken kept file, expected {first['count']}")

@@ -70,7 +70,7 @@ TEST(StartupSnapshotTest, RefusesEveryCutOfAFile) {
 
 TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
   const std::string good = fonts::Serialize(Sample());
-  const std::string header = "quillory-startup 1\n";
+  const std::string header = "quillory-startup 2\n";
   const std::string keyed = header + "key 0\n\n";
   auto withRules = [](const char* rules) {
     StartupSnapshot s;
@@ -82,7 +82,7 @@ TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
     std::string text;
   };
   const Case cases[] = {
-      {"another format", "quillory-startup 2\n" + good.substr(header.size())},
+      {"an earlier format", "quillory-startup 1\n" + good.substr(header.size())},
       {"bytes after the end", good + "x"},
       {"an unknown record", header + "key 0\n\ncolour 3\nred\nend 0\n\n"},
       {"no key", header + "end 0\n\n"},
@@ -92,13 +92,10 @@ TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
       {"a record without its newline", keyed + "face 1\nxyend 0\n\n"},
       {"a path without its state", keyed + "path 1\n/\nend 0\n\n"},
       {"a character beyond Unicode", keyed + "char 7\n1114112\nend 0\n\n"},
-      {"a count that is no number", keyed + "families 2\nxy\nend 0\n\n"},
-      // The list is read after the rest, from its count to the end.
-      {"a name before the count", keyed + "family 1\nx\nfamilies 1\n1\nfamily 1\ny\nend 0\n\n"},
-      {"fewer names than counted", keyed + "families 1\n2\nfamily 1\nx\nend 0\n\n"},
-      {"more names than counted", keyed + "families 1\n1\nfamily 1\nx\nfamily 1\ny\nend 0\n\n"},
-      {"another record among the names", keyed + "families 1\n2\nfamily 1\nx\nface 1\nf\nfamily 1\ny\nend 0\n\n"},
-      {"a name record cut short", keyed + "families 1\n1\nfamily 5\nx\nend 0\n\n"},
+      // The list: every name ended by a NUL, in one record.
+      {"a last name without its end", keyed + std::string("families 3\nx\0y\nend 0\n\n", 23)},
+      {"a second list", keyed + std::string("families 2\nx\0\nfamilies 2\ny\0\nend 0\n\n", 36)},
+      {"a record per name, as earlier files had", keyed + "families 1\n1\nfamily 1\nx\nend 0\n\n"},
       {"garbage",
        "\x7F"
        "ELF\x02\x01"},

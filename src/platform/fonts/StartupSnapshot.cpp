@@ -19,7 +19,7 @@
 namespace fonts {
 namespace {
 
-constexpr std::string_view kHeader = "quillory-startup 1\n";
+constexpr std::string_view kHeader = "quillory-startup 2\n";
 
 // Each field a record "<tag> <length>\n<bytes>\n": names and patterns may hold any byte
 // but NUL, newlines included.
@@ -90,17 +90,17 @@ bool renderingElement(QStringView name) {
   return false;
 }
 
-// The list's records, each a family, as parseAnswers left them.
-struct ListRecords {
-  std::string_view records;
+// The list as parseAnswers left it: its names, each ended by a NUL, which no name holds.
+// One record for the whole list: a record of its own for each of 100 000 names made the
+// file a quarter larger and its reading twice as long.
+struct ListBytes {
+  std::string_view names;
   std::size_t count = 0;
 };
 
-// Every record of `text` but the list's names into `s`, and where those are into `list`.
-// The list comes last, whole, as Serialize writes it: a name before the count, a count
-// that is not the number of names, or any other record among them, is not a kept file.
+// Every record of `text` into `s`, but the list's names, which are left in `list`.
 bool parseAnswers(std::string_view text, std::optional<std::string_view> key, StartupSnapshot& s,
-                  ListRecords& list) {
+                  ListBytes& list) {
   if (!text.starts_with(kHeader)) return false;
   Reader reader(text);
   reader.skip(kHeader.size());
@@ -108,22 +108,15 @@ bool parseAnswers(std::string_view text, std::optional<std::string_view> key, St
   // The key first and once: a later one would make the file read for two keys.
   if (!reader.next(tag, bytes) || tag != "key" || (key && bytes != *key)) return false;
   s.key = bytes;
+  bool listed = false;
   while (reader.next(tag, bytes)) {
-    if (tag == "families") {
-      std::size_t count = 0;
-      const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), count);
-      if (error != std::errc() || end != bytes.data() + bytes.size()) return false;
-      const std::size_t first = reader.at();
-      std::size_t last = first;
-      while (reader.next(tag, bytes) && tag == "family") {
-        ++list.count;
-        last = reader.at();
-      }
-      if (tag != "end" || list.count != count) return false;
-      list.records = text.substr(first, last - first);
-    }
     if (tag == "end") return reader.atEnd() && AreRenderingRules(s.rules);
-    if (tag == "path") {
+    if (tag == "families") {
+      if (listed || (!bytes.empty() && bytes.back() != '\0')) return false;  // once, whole
+      listed = true;
+      list.names = bytes;
+      list.count = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+    } else if (tag == "path") {
       s.watched.push_back({std::string(bytes), {}});
       if (!reader.next(tag, bytes) || tag != "state") return false;
       s.watched.back().state = bytes;
@@ -159,21 +152,21 @@ bool parseAnswers(std::string_view text, std::optional<std::string_view> key, St
 // names step by step touched twice the memory, and fresh memory is what the start spent
 // its time on.
 template <class Names>
-Names readList(const ListRecords& list) {
+Names readList(const ListBytes& list) {
   Names names;
   if constexpr (std::is_same_v<Names, PackedTexts>) {
     names.Reserve(list.count);
   } else {
     names.reserve(list.count);
   }
-  Reader reader(list.records);
-  std::string_view tag, bytes;
-  while (reader.next(tag, bytes)) {
+  for (std::size_t at = 0; at < list.names.size();) {
+    const std::size_t end = list.names.find('\0', at);  // the last name's NUL ends the bytes
     if constexpr (std::is_same_v<Names, PackedTexts>) {
-      names.Append(bytes);
+      names.Append(list.names.substr(at, end - at));
     } else {
-      names.emplace_back(bytes);
+      names.emplace_back(list.names.substr(at, end - at));
     }
+    at = end + 1;
   }
   return names;
 }
@@ -205,8 +198,9 @@ std::string Serialize(const StartupSnapshot& s) {
   for (const std::string& name : s.named) record(out, "named", name);
   for (const std::string& folder : s.homes.folders) record(out, "folder", folder);
   record(out, "homes", s.homes.entries);
-  record(out, "families", std::to_string(s.families.size()));
-  for (const std::string& name : s.families) record(out, "family", name);
+  std::string names;
+  for (const std::string& name : s.families) names.append(name).push_back('\0');
+  record(out, "families", names);
   record(out, "end", "");
   return out;
 }
@@ -235,7 +229,7 @@ bool AreRenderingRules(std::string_view rules) {
 
 std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::string_view> key) {
   StartupSnapshot s;
-  ListRecords list;
+  ListBytes list;
   if (!parseAnswers(text, key, s, list)) return std::nullopt;
   s.families = readList<std::vector<std::string>>(list);
   return s;
@@ -366,9 +360,9 @@ std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view k
     }
   }
   close(fd);
-  ListRecords list;
+  ListBytes list;
   if (!parseAnswers(std::string_view(kept.bytes_, done), key, kept.answers, list)) return std::nullopt;
-  kept.list_ = list.records;
+  kept.list_ = list.names;
   kept.count_ = list.count;
   return kept;
 }

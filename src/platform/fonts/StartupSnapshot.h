@@ -71,7 +71,7 @@ class KeptFile {
   void release();
   char* bytes_ = nullptr;  // the file's pages, mapped by ReadKeptFile
   std::size_t size_ = 0;
-  std::string_view list_;  // the list's records, each a family
+  std::string_view list_;  // the list's names, each ended by a NUL
   std::size_t count_ = 0;
 };
 
