@@ -1,9 +1,28 @@
 #include "platform/fonts/PackedTexts.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace fonts {
+namespace {
+
+// Makes the whole pages within [bytes, bytes + size) present at once. A fresh page
+// faulted in as it is first written costs some 10 us on a virtual machine; made in one
+// call they cost about half that, and filling 100 000 names touches 500 of them (twice
+// at start-up: as the list is read and as the window's list is filled). Where the kernel
+// cannot (before Linux 5.14), the pages come as they are written.
+void makePagesNow(char* bytes, std::size_t size) {
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto at = reinterpret_cast<std::uintptr_t>(bytes);
+  const std::uintptr_t first = (at + page - 1) & ~(page - 1), end = (at + size) & ~(page - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+}
+
+}  // namespace
 
 PackedTexts::PackedTexts(const std::vector<std::string>& texts) {
   Reserve(texts.size());
@@ -15,8 +34,9 @@ void PackedTexts::Append(std::string_view text) {
   if (blocks_.empty() || blocks_.back().capacity > kBlockSize ||
       blocks_.back().capacity - blocks_.back().used < text.size()) {
     const std::size_t capacity = std::max(kBlockSize, text.size());
-    // Left uninitialised: a page is touched when a text is written to it, not before.
+    // Left uninitialised, and its pages made in one call.
     blocks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), capacity, 0, ends_.size()});
+    makePagesNow(blocks_.back().bytes.get(), capacity);
   }
   Block& block = blocks_.back();
   if (!text.empty()) std::memcpy(block.bytes.get() + block.used, text.data(), text.size());
