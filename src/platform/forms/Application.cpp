@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/FormIcon.h"
 #include "platform/desktop/PaintProbe.h"
 #include "platform/desktop/StartupFailure.h"
 #include "platform/desktop/Translations.h"
@@ -48,7 +47,6 @@ struct Application::Impl {
 
 Application::Application(int& argc, char** argv) {
   fonts::Prepare(fonts::KeptStart::Use);
-  PrepareFormIcon();
   // The window reports the menu entry's id: the Wayland app id, and on X11 the class
   // that the entry's StartupWMClass names, whatever the binary is called.
   QGuiApplication::setDesktopFileName(QStringLiteral(QUILLORY_DESKTOP_ID));
