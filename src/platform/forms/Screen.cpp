@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <ranges>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -27,19 +29,24 @@ class InstalledFonts : public FontSource {
     std::vector<String> opened = fonts::OpenedFamilies();
     if (opened.empty()) return installed;
     // An opened family that is installed too is listed once; the others take their
-    // places in the order.
+    // places in the order, each found by a binary search (a comparison converts both
+    // names, too slow to make for each of 100 000 rows).
     std::sort(opened.begin(), opened.end(), [](const String& a, const String& b) { return before(a, b); });
     opened.erase(std::unique(opened.begin(), opened.end()), opened.end());
-    fonts::PackedTexts families;
-    families.Reserve(installed.Size() + opened.size());
-    auto next = opened.begin();
-    for (std::size_t row = 0; row < installed.Size(); ++row) {
-      const std::string_view name = installed.At(row);
-      for (; next != opened.end() && before(*next, name); ++next) families.Append(*next);
-      if (next != opened.end() && *next == name) ++next;
-      families.Append(name);
+    const auto rows = std::views::iota(std::size_t{0}, installed.Size());
+    std::vector<std::pair<std::size_t, const String*>> places;  // before which row
+    for (const String& name : opened) {
+      const std::size_t row =
+          *std::ranges::partition_point(rows, [&](std::size_t r) { return before(installed.At(r), name); });
+      if (row == installed.Size() || installed.At(row) != name) places.emplace_back(row, &name);
     }
-    for (; next != opened.end(); ++next) families.Append(*next);
+    fonts::PackedTexts families;
+    families.Reserve(installed.Size() + places.size());
+    auto next = places.begin();
+    for (std::size_t row = 0; row <= installed.Size(); ++row) {
+      for (; next != places.end() && next->first == row; ++next) families.Append(*next->second);
+      if (row < installed.Size()) families.Append(installed.At(row));
+    }
     return families;
   }
 };
