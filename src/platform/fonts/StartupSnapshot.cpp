@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
-#include <type_traits>
 #include <utility>
 
 namespace fonts {
@@ -148,27 +147,16 @@ bool parseAnswers(std::string_view text, std::optional<std::string_view> key, St
   return false;  // cut short: no end record
 }
 
-// The list's names into `names`, room made for all at once: growing a list of 100 000
-// names step by step touched twice the memory, and fresh memory is what the start spent
-// its time on.
-template <class Names>
-Names readList(const ListBytes& list) {
-  Names names;
-  if constexpr (std::is_same_v<Names, PackedTexts>) {
-    names.Reserve(list.count);
-  } else {
-    names.reserve(list.count);
-  }
-  for (std::size_t at = 0; at < list.names.size();) {
-    const std::size_t end = list.names.find('\0', at);  // the last name's NUL ends the bytes
-    if constexpr (std::is_same_v<Names, PackedTexts>) {
-      names.Append(list.names.substr(at, end - at));
-    } else {
-      names.emplace_back(list.names.substr(at, end - at));
-    }
+// Each name of a list as parseAnswers left it. Those reading them make room for all at
+// once (ListBytes::count): growing a list of 100 000 names step by step touched twice the
+// memory, and fresh memory is what the start spent its time on.
+template <class Visit>
+void forEachName(std::string_view names, Visit visit) {
+  for (std::size_t at = 0; at < names.size();) {
+    const std::size_t end = names.find('\0', at);  // the last name's NUL ends the bytes
+    visit(names.substr(at, end - at));
     at = end + 1;
   }
-  return names;
 }
 
 // Pages for a kept file to be read into, made in one call: each fresh page taken one fault
@@ -231,42 +219,20 @@ std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::s
   StartupSnapshot s;
   ListBytes list;
   if (!parseAnswers(text, key, s, list)) return std::nullopt;
-  s.families = readList<std::vector<std::string>>(list);
+  s.families.reserve(list.count);
+  forEachName(list.names, [&](std::string_view name) { s.families.emplace_back(name); });
   return s;
 }
 
-KeptFile::KeptFile(KeptFile&& other) noexcept
-    : answers(std::move(other.answers)),
-      bytes_(std::exchange(other.bytes_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      list_(std::exchange(other.list_, {})),
-      count_(std::exchange(other.count_, 0)) {}
-
-KeptFile& KeptFile::operator=(KeptFile&& other) noexcept {
-  if (this != &other) {
-    release();
-    answers = std::move(other.answers);
-    bytes_ = std::exchange(other.bytes_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-    list_ = std::exchange(other.list_, {});
-    count_ = std::exchange(other.count_, 0);
-  }
-  return *this;
-}
-
-KeptFile::~KeptFile() { release(); }
-
-void KeptFile::release() {
-  if (bytes_) munmap(bytes_, size_);
-  bytes_ = nullptr;
-  size_ = 0;
-  list_ = {};
-  count_ = 0;
-}
+void KeptFile::Unmap::operator()(char* bytes) const { munmap(bytes, size); }
 
 PackedTexts KeptFile::TakeList() {
-  PackedTexts names = readList<PackedTexts>({list_, count_});
-  release();
+  PackedTexts names;
+  names.Reserve(count_);
+  forEachName(list_, [&](std::string_view name) { names.Append(name); });
+  bytes_.reset();
+  list_ = {};
+  count_ = 0;
   return names;
 }
 
@@ -351,17 +317,18 @@ std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view k
   std::size_t done = 0;
   // Read, not mapped: a mapped file cut short by someone else would end the process.
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_size > 0 &&
-      st.st_size <= kLargestSnapshot && (kept.bytes_ = filledPages(static_cast<std::size_t>(st.st_size)))) {
-    kept.size_ = static_cast<std::size_t>(st.st_size);
-    while (done < kept.size_) {
-      const ssize_t n = read(fd, kept.bytes_ + done, kept.size_ - done);
+      st.st_size <= kLargestSnapshot) {
+    const auto size = static_cast<std::size_t>(st.st_size);
+    kept.bytes_ = {filledPages(size), KeptFile::Unmap{size}};
+    while (kept.bytes_ && done < size) {
+      const ssize_t n = read(fd, kept.bytes_.get() + done, size - done);
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
   }
   close(fd);
   ListBytes list;
-  if (!parseAnswers(std::string_view(kept.bytes_, done), key, kept.answers, list)) return std::nullopt;
+  if (!parseAnswers(std::string_view(kept.bytes_.get(), done), key, kept.answers, list)) return std::nullopt;
   kept.list_ = list.names;
   kept.count_ = list.count;
   return kept;

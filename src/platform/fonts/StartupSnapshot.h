@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,9 +59,6 @@ std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::s
 class KeptFile {
  public:
   StartupSnapshot answers;  // with no families: TakeList reads them
-  KeptFile(KeptFile&&) noexcept;
-  KeptFile& operator=(KeptFile&&) noexcept;
-  ~KeptFile();
   // The list's names, read now, once; the file's bytes go with it. Packed: 100 000 names
   // as strings of their own took three times the memory, all of it fresh.
   PackedTexts TakeList();
@@ -68,9 +66,11 @@ class KeptFile {
  private:
   friend std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view key);
   KeptFile() = default;
-  void release();
-  char* bytes_ = nullptr;  // the file's pages, mapped by ReadKeptFile
-  std::size_t size_ = 0;
+  struct Unmap {
+    std::size_t size;
+    void operator()(char* bytes) const;
+  };
+  std::unique_ptr<char, Unmap> bytes_{nullptr, Unmap{0}};  // the file's pages, mapped by ReadKeptFile
   std::string_view list_;  // the list's names, each ended by a NUL
   std::size_t count_ = 0;
 };
