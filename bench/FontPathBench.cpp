@@ -12,8 +12,8 @@
 
 #include "main_window/Form1.h"
 #include "platform/fonts/FontCatalog.h"
-#include "platform/fonts/FontPath.h"
-#include "platform/fonts/StartupSnapshot.h"
+#include "platform/fonts/session/FontSession.h"
+#include "platform/fonts/keptstart/KeptFile.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ BENCHMARK(InstalledFamilies)->Unit(benchmark::kMillisecond);
 // and checked against every watched folder (written once, from a catalog of these fonts).
 void ReadKeptStart(benchmark::State& state) {
   auto catalog = fonts::FontCatalog::LoadDefault();
-  fonts::StartupSnapshot kept;
+  fonts::KeptAnswers kept;
   kept.key = "bench";
   kept.families = catalog->Families();
   if (FcStrList* dirs = FcConfigGetFontDirs(catalog->Config())) {
@@ -54,9 +54,9 @@ void ReadKeptStart(benchmark::State& state) {
   }
   QTemporaryDir folder;
   const std::string file = folder.path().toStdString() + "/kept";
-  fonts::WriteSnapshot(file, kept);
+  fonts::WriteKeptFile(file, kept);
   for (auto _ : state) {
-    auto read = fonts::ReadSnapshot(file, "bench");
+    auto read = fonts::ReadKeptAnswers(file, "bench");
     benchmark::DoNotOptimize(read && fonts::IsCurrent(*read, "bench"));
   }
   state.counters["watched"] = static_cast<double>(kept.watched.size());
@@ -65,14 +65,14 @@ BENCHMARK(ReadKeptStart)->Unit(benchmark::kMillisecond);
 
 // Each iteration picks the next family of the list, as a walk down the list does.
 void PickAndLayOut(benchmark::State& state) {
-  const std::vector<fonts::String> families = fonts::InstalledFamilies().Strings();
+  const std::vector<fonts::String> families = fonts::FontSession::the().InstalledFamilies().Strings();
   const QString sample = QString::fromUtf8(kSampleText);
-  fonts::Cover(sample);  // as the window does when it sets the preview's text
+  fonts::FontSession::the().Cover(sample);  // as the window does when it sets the preview's text
   QFont font;
   font.setPointSizeF(26.25);
   std::size_t next = 0;
   for (auto _ : state) {
-    font = fonts::WithFamily(font, families[next++ % families.size()]);
+    font = fonts::FontSession::the().WithFamily(font, families[next++ % families.size()]);
     QTextLayout layout(sample, font);
     layout.beginLayout();
     layout.createLine();
@@ -86,8 +86,8 @@ BENCHMARK(PickAndLayOut)->Unit(benchmark::kMillisecond);
 // The list's filter: which of every listed family's own faces cover a few characters
 // typed into the entry, as the worker answers it (the window answers meanwhile).
 void FilterFamilies(benchmark::State& state) {
-  const std::vector<fonts::String> families = fonts::InstalledFamilies().Strings();
-  const fonts::FamilyCoverage coverage = fonts::CoverageNow();
+  const std::vector<fonts::String> families = fonts::FontSession::the().InstalledFamilies().Strings();
+  const fonts::FamilyCoverage coverage = fonts::FontSession::the().CoverageNow();
   std::size_t kept = 0;
   for (auto _ : state) {
     const std::vector<char> covering = coverage.Covering(families, U"Qa\u767D");
@@ -103,11 +103,11 @@ BENCHMARK(FilterFamilies)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  fonts::Prepare();
+  fonts::FontSession fontSession;
   QGuiApplication app(argc, argv);
   // The start-up worker ends before anything is timed: while it reads the fonts, it lets
   // go of every cache page in the process, the benchmarks' own included.
-  fonts::InstalledFamilies();
+  fonts::FontSession::the().InstalledFamilies();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "main_window/Form1Design.h"
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ListBox.h"
@@ -114,9 +114,9 @@ BENCHMARK(FillListAndShow)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  fonts::Prepare();
+  fonts::FontSession fontSession;
   QApplication app(argc, argv);
-  fonts::InstallForQt();
+  fonts::FontSession::the().InstallForQt();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -9,7 +9,7 @@
 
 #include "frame/MyBorder.h"
 #include "main_window/Form1.h"
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/forms/ControlImpl.h"
 
 namespace {
@@ -53,7 +53,7 @@ BENCHMARK_CAPTURE(PreviewPaste, Words, Paste::Words)
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  fonts::Prepare();
+  fonts::FontSession fontSession;
   QApplication app(argc, argv);
   MyBorder::RegisterType();
   benchmark::Initialize(&argc, argv);

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "frame/MyBorder.h"
 #include "main_window/Form1.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/OpenedFonts.h"
 
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     std::fputs(answer.err.c_str(), stderr);
     return answer.status;
   }
+  // Before Qt starts, so that the fonts are read while it does; ends after it, as Qt may
+  // draw until then.
+  fonts::FontSession fontSession(fonts::KeptStartUse::Use);
   forms::Application app(argc, argv);
   MyBorder::RegisterType();
   Form1 window;

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/fonts/StartupSnapshot.h"
+#include "platform/fonts/keptstart/KeptFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::optional<fonts::StartupSnapshot> read = fonts::Parse(text);
+  const std::optional<fonts::KeptAnswers> read = fonts::Parse(text);
   if (!read) return 0;
   if (fonts::Parse(fonts::Serialize(*read)) != read) __builtin_trap();
   if (fonts::Parse(text, read->key + "x")) __builtin_trap();

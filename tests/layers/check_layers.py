@@ -7,7 +7,7 @@ import sys
 
 # Which folders each folder may include, besides itself.
 MAY_USE = {
-    "app": {"main_window", "frame", "platform/forms"},
+    "app": {"main_window", "frame", "platform/forms", "platform/fonts"},
     "main_window": {"platform/forms"},
     "frame": {"platform/forms", "platform/win32"},
     "platform/forms": {"platform/widgets", "platform/desktop", "platform/fonts", "platform/win32"},

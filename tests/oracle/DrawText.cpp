@@ -13,19 +13,20 @@
 #include <string_view>
 
 #ifdef ORACLE_THROUGH_FONT_PATH
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #endif
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef ORACLE_THROUGH_FONT_PATH
   if (argc == 3 && std::string_view(argv[2]) == "--list") {
-    fonts::Prepare();
+    fonts::FontSession fontSession;
     QGuiApplication app(argc, argv);
-    fonts::InstallForQt();
+    fonts::FontSession::the().InstallForQt();
     QFile out(QString::fromUtf8(argv[1]));
     if (!out.open(QIODevice::WriteOnly)) return 1;
-    for (const fonts::String& family : fonts::InstalledFamilies().Strings()) out.write((family + "\n").c_str());
+    for (const fonts::String& family : fonts::FontSession::the().InstalledFamilies().Strings())
+      out.write((family + "\n").c_str());
     return 0;
   }
 #endif
@@ -34,11 +35,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 #ifdef ORACLE_THROUGH_FONT_PATH
-  fonts::Prepare();
+  fonts::FontSession fontSession;
 #endif
   QApplication app(argc, argv);
 #ifdef ORACLE_THROUGH_FONT_PATH
-  fonts::InstallForQt();
+  fonts::FontSession::the().InstallForQt();
 #endif
   const QString what = QString::fromUtf8(argv[2]);
   const QString text = QString::fromUtf8(argv[4]);
@@ -56,11 +57,11 @@ int main(int argc, char** argv) {
   const QString design = QStringLiteral("--design=");
 #ifdef ORACLE_THROUGH_FONT_PATH
   // As the preview does: the design font, or a pick, with the text covered first.
-  fonts::Cover(text);
+  fonts::FontSession::the().Cover(text);
   if (what.startsWith(design)) {
-    font = fonts::WithDesignFamily(font, what.mid(design.size()).toStdString());
+    font = fonts::FontSession::the().WithDesignFamily(font, what.mid(design.size()).toStdString());
   } else if (what != QLatin1String("--interface")) {
-    font = fonts::WithFamily(font, what.toStdString());
+    font = fonts::FontSession::the().WithFamily(font, what.toStdString());
   }
 #else
   if (what.startsWith(design)) {

@@ -26,7 +26,7 @@
 
 #include "FontFixture.h"
 #include "platform/fonts/FontCatalog.h"
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "support/Support.h"
 
@@ -204,7 +204,7 @@ TEST_F(FixtureFonts, QtListsOnlyTheLastPick) {
   QString previous;
   for (const char* family : {FontFixture::kZeta, FontFixture::kAlpha, FontFixture::kMu, FontFixture::kThaiNamed}) {
     SCOPED_TRACE(family);
-    const QFont font = fonts::WithFamily(base, family);
+    const QFont font = fonts::FontSession::the().WithFamily(base, family);
     EXPECT_EQ(QFontInfo(font).family(), font.family()) << "Qt has the family it is asked for";
     EXPECT_EQ(drawn(QStringLiteral("ab"), font).families, QStringList{QString::fromUtf8(family)});
     const QStringList now = qtFamilies();
@@ -215,7 +215,7 @@ TEST_F(FixtureFonts, QtListsOnlyTheLastPick) {
 }
 
 TEST_F(FixtureFonts, APickByAnotherNameOfAFamilyShowsThatFamily) {
-  const QFont font = fonts::WithFamily(base, FontFixture::kMuChinese);
+  const QFont font = fonts::FontSession::the().WithFamily(base, FontFixture::kMuChinese);
   // The face reports whichever of its names its file gives first.
   const QStringList drawnWith = drawn(QStringLiteral("Mu"), font).families;
   ASSERT_EQ(drawnWith.size(), 1);
@@ -227,7 +227,7 @@ TEST_F(FixtureFonts, APickByAnotherNameOfAFamilyShowsThatFamily) {
 // FixtureFonts: an odd or unknown name falls back to a font that draws the sample and adds
 // nothing to Qt.
 TEST_F(FixtureFonts, UnknownNameFallsBack) {
-  fonts::WithFamily(base, FontFixture::kZeta);  // a pick before
+  fonts::FontSession::the().WithFamily(base, FontFixture::kZeta);  // a pick before
   const QStringList before = qtFamilies();
   const QString sample = QString::fromUtf8(kSampleText);
   const QString names[] = {QStringLiteral("No Such Family"), QStringLiteral("Quill Zeta [UKWN]"),
@@ -236,7 +236,7 @@ TEST_F(FixtureFonts, UnknownNameFallsBack) {
                            QString(20000, QLatin1Char('x'))};
   for (const QString& name : names) {
     SCOPED_TRACE(name.left(40).toStdString());
-    const QFont font = fonts::WithFamily(base, name.toStdString());
+    const QFont font = fonts::FontSession::the().WithFamily(base, name.toStdString());
     EXPECT_EQ(font.family(), name) << "the font keeps the name it was given";
     const Drawn d = drawn(sample, font);
     EXPECT_EQ(d.boxes, 0) << d.families.join(QStringLiteral(", ")).toStdString();
@@ -303,17 +303,17 @@ TEST_F(FixtureFonts, TypedScriptGetsItsFace) {
 TEST_F(FixtureFonts, ACharacterThatNoFaceHasGivesQtNothingNew) {
   const QStringList before = qtFamilies();
   const QString none = QString::fromUcs4(U"\U0010FFFD\U000E0001");
-  EXPECT_FALSE(fonts::Cover(none));
+  EXPECT_FALSE(fonts::FontSession::the().Cover(none));
   EXPECT_EQ(qtFamilies(), before);
   // The same check sees a face that joins: beside those, a character beyond U+FFFF that
   // one fixture face has brings that face, and only it. Faces that cover stay for the
   // process: a test before in the same process may have brought it already.
   const bool had = before.contains(QString::fromUtf8(FontFixture::kAstral));
-  EXPECT_EQ(fonts::Cover(none + QString::fromUtf8(FontFixture::kAstralText)), !had);
+  EXPECT_EQ(fonts::FontSession::the().Cover(none + QString::fromUtf8(FontFixture::kAstralText)), !had);
   const QStringList after = qtFamilies();
   EXPECT_EQ(after.size(), before.size() + (had ? 0 : 1));
   EXPECT_TRUE(after.contains(QString::fromUtf8(FontFixture::kAstral)));
-  EXPECT_FALSE(fonts::Cover(QString::fromUtf8(FontFixture::kAstralText))) << "covered once";
+  EXPECT_FALSE(fonts::FontSession::the().Cover(QString::fromUtf8(FontFixture::kAstralText))) << "covered once";
 }
 
 TEST_F(FixtureFonts, FamilyNamesInEveryScriptShowInTheListWithoutBoxes) {

@@ -16,7 +16,7 @@
 
 #include "FontFixture.h"
 #include "platform/fonts/FontCatalog.h"
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "platform/forms/ListBox.h"
 #include "platform/forms/TextBox.h"
@@ -31,7 +31,7 @@ const std::vector<std::string> kFamilies = {FontFixture::kAlpha, FontFixture::kA
 class FontRowsOnForm : public testing::Test {
  protected:
   void SetUp() override {
-    fonts::UseCatalog(FontFixture::Get().Catalog());
+    fonts::FontSession::the().UseCatalog(FontFixture::Get().Catalog());
     forms::FormDesign design = BareDesign();
     design.controls.push_back({.kind = forms::ControlKind::TextBox,
                                .name = "Text1",
@@ -64,7 +64,7 @@ class FontRowsOnForm : public testing::Test {
   }
   void TearDown() override {
     form.reset();
-    fonts::UseCatalog(nullptr);
+    fonts::FontSession::the().UseCatalog(nullptr);
   }
   void settle() {
     QApplication::processEvents();

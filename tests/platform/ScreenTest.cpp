@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "FontFixture.h"
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(ScreenFonts, OpenedFamiliesTakeTheirPlacesAndAnInstalledOneIsListedOnce) {
   // Opened out of order, one of them twice.
   for (const std::string& file :
        {fixtureFile("zeta-regular.ttf"), dejavu, fixtureFile("alpha.ttf"), fixtureFile("zeta-bold.ttf")})
-    ASSERT_TRUE(fonts::OpenFontFile(file).problem.empty()) << file;
+    ASSERT_TRUE(fonts::FontSession::the().OpenFontFile(file).problem.empty()) << file;
   forms::Screen::ReadAgain();
 
   const std::vector<std::string> now = listed();
@@ -52,8 +52,7 @@ TEST(ScreenFonts, OpenedFamiliesTakeTheirPlacesAndAnInstalledOneIsListedOnce) {
   EXPECT_EQ(sortedNow, sortedExpected);
   // The installed list's own order: by name whatever the case.
   for (std::size_t i = 1; i < now.size(); ++i)
-    EXPECT_LE(QString::compare(QString::fromStdString(now[i - 1]), QString::fromStdString(now[i]),
-                               Qt::CaseInsensitive),
+    EXPECT_LE(QString::compare(QString::fromStdString(now[i - 1]), QString::fromStdString(now[i]), Qt::CaseInsensitive),
               0)
         << now[i - 1] << " before " << now[i];
 }

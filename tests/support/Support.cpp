@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/forms/App.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/FormImpl.h"
@@ -28,8 +28,10 @@ FakeFonts::FakeFonts(std::vector<std::string> families) {
 }
 FakeFonts::~FakeFonts() { forms::Screen::SetFontSource(nullptr); }
 
-UsingCatalog::UsingCatalog(std::shared_ptr<fonts::FontCatalog> catalog) { fonts::UseCatalog(std::move(catalog)); }
-UsingCatalog::~UsingCatalog() { fonts::UseCatalog(nullptr); }
+UsingCatalog::UsingCatalog(std::shared_ptr<fonts::FontCatalog> catalog) {
+  fonts::FontSession::the().UseCatalog(std::move(catalog));
+}
+UsingCatalog::~UsingCatalog() { fonts::FontSession::the().UseCatalog(nullptr); }
 
 QWidget* WindowOf(forms::Form& form) { return form.impl().widget(); }
 const QWidget* WindowOf(const forms::Form& form) { return form.impl().widget(); }

@@ -5,13 +5,13 @@
 #include <QApplication>
 
 #include "frame/MyBorder.h"
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/desktop/Translations.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
-  fonts::Prepare();
+  fonts::FontSession fontSession;
   QApplication app(argc, argv);
   MyBorder::RegisterType();
   // The design's texts, whatever the locale the tests run in.

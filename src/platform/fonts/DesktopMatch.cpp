@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/fonts/FontCatalog.h"
+#include "platform/fonts/Fontconfig.h"
 
 namespace fonts {
 namespace {
@@ -57,12 +58,6 @@ const char* languageOfScript(char32_t c) {
     case QChar::Script_Yi: return "ii";
     default: return nullptr;
   }
-}
-
-const char* stringOf(FcPattern* pattern, const char* object, int n) {
-  FcChar8* value = nullptr;
-  if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch) return nullptr;
-  return reinterpret_cast<const char*>(value);
 }
 
 // The request Qt makes for `family` (QFontconfigDatabase: the name, upright, the
@@ -209,7 +204,7 @@ String defaultLanguage() {
   FcPattern* pattern = FcPatternCreate();
   FcDefaultSubstitute(pattern);
   String language;
-  if (const char* first = stringOf(pattern, FC_LANG, 0)) language = first;
+  if (const char* first = StringOf(pattern, FC_LANG, 0)) language = first;
   FcPatternDestroy(pattern);
   return language;
 }
@@ -243,7 +238,7 @@ String DesktopMatch::MatchedFamily(const String& family) {
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcConfigSubstitute(full_, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
-  const char* first = stringOf(pattern, FC_FAMILY, 0);
+  const char* first = StringOf(pattern, FC_FAMILY, 0);
   String matched = first ? first : "";
   FcPatternDestroy(pattern);
   return matched;

@@ -1,4 +1,5 @@
 #include "platform/fonts/FontCatalog.h"
+#include "platform/fonts/Fontconfig.h"
 
 #include <sys/mman.h>
 
@@ -16,12 +17,6 @@
 
 namespace fonts {
 namespace {
-
-const char* stringOf(FcPattern* pattern, const char* object, int n) {
-  FcChar8* value = nullptr;
-  if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch) return nullptr;
-  return reinterpret_cast<const char*>(value);
-}
 
 bool isRegular(FcPattern* face) {
   int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
@@ -46,7 +41,7 @@ void forEachFace(FcConfig* config, Visit visit) {
 }  // namespace
 
 String ListedFamily(FcPattern* face) {
-  const char* family = stringOf(face, FC_FAMILY, 0);
+  const char* family = StringOf(face, FC_FAMILY, 0);
   return family ? String(family) : String();
 }
 
@@ -216,7 +211,7 @@ void FontCatalog::index() {
   // Read with the names, while the face's pages are in: a walk over every face later
   // would bring them in again (see CachePageReleaser).
   auto folderOf = [&](FcPattern* face) {
-    const char* file = stringOf(face, FC_FILE, 0);
+    const char* file = StringOf(face, FC_FILE, 0);
     const char* slash = file ? std::strrchr(file, '/') : nullptr;
     const std::string_view path = slash ? std::string_view(file, static_cast<std::size_t>(slash - file)) : "";
     if (!folders_.empty() && folders_[folder] == path) return folder;
@@ -248,7 +243,7 @@ void FontCatalog::index() {
       folder = folderOf(face);
       faceFolders_[which].push_back(folder);
       for (int n = 0;; ++n) {
-        const char* value = stringOf(face, FC_FAMILY, n);
+        const char* value = StringOf(face, FC_FAMILY, n);
         if (!value) break;
         const std::string_view name(value);
         if ((names_.size() + 1) * 3 >= slots_.size() * 2) grow();
@@ -304,7 +299,7 @@ String localeLanguage() {
 std::string_view FontCatalog::localised(std::string_view listed, const String& language,
                                         std::vector<std::unique_ptr<String>>& names) const {
   auto firstNameIs = [&](FcPattern* face, std::string_view name) {
-    const char* first = stringOf(face, FC_FAMILY, 0);
+    const char* first = StringOf(face, FC_FAMILY, 0);
     return first && name == first;
   };
   const std::uint32_t* chain = findName(listed);
@@ -313,8 +308,8 @@ std::string_view FontCatalog::localised(std::string_view listed, const String& l
     if (firstNameIs(faces_[i], listed)) face = faces_[i];
   if (!face) return listed;
   for (int n = 1;; ++n) {
-    const char* name = stringOf(face, FC_FAMILY, n);
-    const char* lang = stringOf(face, FC_FAMILYLANG, n);
+    const char* name = StringOf(face, FC_FAMILY, n);
+    const char* lang = StringOf(face, FC_FAMILYLANG, n);
     if (!name || !lang) return listed;
     if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(lang), reinterpret_cast<const FcChar8*>(language.c_str())))
       continue;
@@ -328,8 +323,11 @@ std::string_view FontCatalog::localised(std::string_view listed, const String& l
 }
 
 const std::vector<String>& FontCatalog::Families() const {
-  if (sorted_) return families_;
-  sorted_ = true;
+  std::call_once(sorted_, [this] { sort(); });
+  return families_;
+}
+
+void FontCatalog::sort() const {
   // Under a locale of another language, a family's name in that language where it has one.
   std::vector<std::unique_ptr<String>> localisedNames;
   std::vector<std::string_view> shown = listed_;
@@ -363,7 +361,6 @@ const std::vector<String>& FontCatalog::Families() const {
   });
   families_.reserve(order.size());
   for (std::size_t i : order) families_.emplace_back(listed[i]);
-  return families_;
 }
 
 std::vector<FcPattern*> FontCatalog::FacesMatching(const std::vector<String>& families) const {
@@ -399,7 +396,7 @@ std::vector<FcPattern*> FontCatalog::FacesOf(std::string_view family) const {
   std::vector<FcPattern*> exact;
   std::copy_if(faces.begin(), faces.end(), std::back_inserter(exact), [&](FcPattern* face) {
     for (int n = 0;; ++n) {
-      const char* name = stringOf(face, FC_FAMILY, n);
+      const char* name = StringOf(face, FC_FAMILY, n);
       if (!name) return false;
       if (family == name) return true;
     }
@@ -412,7 +409,7 @@ bool FontCatalog::HasCaseTwin(std::string_view family) const {
   for (std::uint32_t i = first ? *first : kNoFace; i != kNoFace; i = next_[i]) {
     bool carries = false;
     for (int n = 0;; ++n) {
-      const char* name = stringOf(faces_[i], FC_FAMILY, n);
+      const char* name = StringOf(faces_[i], FC_FAMILY, n);
       if (!name) break;
       carries = carries || family == name;
     }
@@ -495,8 +492,9 @@ void FontCatalog::ForEachNameFolder(const std::function<void(std::uint32_t, std:
 
 void ReleaseCachePages() {
   // Only read-only mappings of cache files ("<hash>-le64.cache-<version>"): pages of such
-  // a mapping are read again from the file, never lost. Called once per configured folder
-  // while the catalog loads, so lines of other mappings are passed over before parsing.
+  // a mapping are read again from the file, never lost. Called every few milliseconds by
+  // a CachePageReleaser's thread while fonts are read, so lines of other mappings are
+  // passed over before parsing.
   std::FILE* maps = std::fopen("/proc/self/maps", "r");
   if (!maps) return;
   char line[4096];

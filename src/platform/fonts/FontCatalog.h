@@ -37,7 +37,8 @@ class FontCatalog {
   // English one where a face has several), case-insensitively sorted. Under a locale of
   // another language, a family with a name in that language (FC_FAMILYLANG) that no
   // other family carries is listed under that name, as the desktop's font tools list it.
-  // Sorted on the first call, which start-up makes on its worker once Qt's fonts are set.
+  // Sorted on the first call, which start-up makes on its worker once Qt's fonts are set;
+  // safe to call from any thread.
   const std::vector<String>& Families() const;
 
   // The faces that carry `family`, byte for byte, as any of their names; where none
@@ -81,6 +82,8 @@ class FontCatalog {
   // kept in `names`.
   std::string_view localised(std::string_view listed, const String& language,
                              std::vector<std::unique_ptr<String>>& names) const;
+  // Fills families_ (see Families).
+  void sort() const;
   // Indexes the faces the configuration gained since the last call.
   void index();
   // A copy of `name` in the catalog's own memory, which outlives the cache pages.
@@ -107,11 +110,10 @@ class FontCatalog {
   char* keptAt_ = nullptr;
   std::size_t keptLeft_ = 0;
   int indexed_[2] = {0, 0};  // faces indexed so far of the system and the application sets
-  // Filled by the first Families() call, with no lock: one thread at a time only. The
-  // font path makes that first call on its worker and lets no other thread read the list
-  // before it has joined the worker (see complete() in FontPath.cpp).
+  // Filled once, by the first Families() call on whichever thread (start-up makes it on
+  // its worker, once Qt's fonts are set); a reader on another thread meanwhile waits for it.
   mutable std::vector<String> families_;
-  mutable bool sorted_ = false;
+  mutable std::once_flag sorted_;
   // Every (name, face) pair, as chains through `faces_` and `next_`; `slots_` is an open
   // hash table over `names_` (one allocation rather than one per name: at 10 000 fonts
   // the allocations were most of the start-up worker's time).

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QString>
+#include "platform/fonts/FontCatalog.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -128,27 +129,25 @@ int rank(const FT_SfntName& name) {
 
 FontFiles::FontFiles() = default;
 
-FontFiles::~FontFiles() {
-  for (Opened& file : files_) FcFontSetDestroy(file.faces);
-}
+FontFiles::~FontFiles() = default;
 
 FontFileResult FontFiles::Open(const String& path) {
   FontFileResult result;
   result.problem = problemBefore(path);
   if (!result.problem.empty()) return result;
   auto known = std::find_if(files_.begin(), files_.end(), [&](const Opened& f) { return f.path == path; });
-  FcFontSet* faces = known != files_.end() ? known->faces : nullptr;
+  FcFontSet* faces = known != files_.end() ? known->faces.get() : nullptr;
   if (!faces) {
-    faces = FcFontSetCreate();
+    FontSetPtr read(FcFontSetCreate());
+    faces = read.get();
     // -1: every face of a collection, and every named instance of a variable font.
     FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), static_cast<unsigned>(-1), nullptr, nullptr,
                        faces);
     if (faces->nfont == 0) {
-      FcFontSetDestroy(faces);
       result.problem = "not a font file";
       return result;
     }
-    files_.push_back({path, faces});
+    files_.push_back({path, std::move(read)});
   }
   for (int i = 0; i < faces->nfont; ++i) {
     String family = familyOf(faces->fonts[i]);
@@ -161,9 +160,7 @@ FontFileResult FontFiles::Open(const String& path) {
 
 void FontFiles::Forget(const String& path) {
   auto known = std::find_if(files_.begin(), files_.end(), [&](const Opened& f) { return f.path == path; });
-  if (known == files_.end()) return;
-  FcFontSetDestroy(known->faces);
-  files_.erase(known);
+  if (known != files_.end()) files_.erase(known);
 }
 
 std::vector<FcPattern*> FontFiles::FacesOf(const String& family) const {
@@ -187,6 +184,34 @@ std::vector<String> FontFiles::Families() const {
 
 bool FontFiles::Holds(const String& file) const {
   return std::any_of(files_.begin(), files_.end(), [&](const Opened& f) { return f.path == file; });
+}
+
+std::vector<String> FontFiles::Install(const String& family, String& problem) {
+  std::vector<String> files;
+  for (FcPattern* face : FacesOf(family))
+    if (const char* file = StringOf(face, FC_FILE, 0);
+        file && std::find(files.begin(), files.end(), file) == files.end())
+      files.push_back(file);
+  std::vector<String> installed;
+  for (const String& file : files) {
+    const String copy = InstallFontFile(file, problem);
+    if (copy.empty()) return installed;
+    installing_.push_back({family, file, copy});
+    installed.push_back(copy);
+  }
+  return installed;
+}
+
+void FontFiles::Settle(const FontCatalog& installed) {
+  std::erase_if(installing_, [&](const Installing& i) {
+    const auto faces = installed.FacesOf(i.family);
+    const bool held = std::any_of(faces.begin(), faces.end(), [&](FcPattern* face) {
+      const char* file = StringOf(face, FC_FILE, 0);
+      return file && file == i.copy;
+    });
+    if (held) Forget(i.opened);
+    return held;
+  });
 }
 
 String InstallFontFile(const String& path, String& problem) {

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "platform/fonts/FontTypes.h"
+#include "platform/fonts/Fontconfig.h"
 
 namespace fonts {
+
+class FontCatalog;
 
 // Why a file did not open, in words for a line on stderr; empty when it opened.
 struct FontFileResult {
@@ -40,12 +43,24 @@ class FontFiles {
   // Whether `file` is one of the opened files.
   bool Holds(const String& file) const;
 
+  // Copies the opened files of `family` into the user's font folder (InstallFontFile);
+  // the copies made, or those made before a file failed with `problem` set. Each file
+  // stays opened until installed fonts hold its copy (Settle), so that its family never
+  // leaves the list.
+  std::vector<String> Install(const String& family, String& problem);
+  // Forgets the installed files whose copies the installed fonts `installed` hold.
+  void Settle(const FontCatalog& installed);
+
  private:
   struct Opened {
     String path;
-    FcFontSet* faces;
+    FontSetPtr faces;
   };
   std::vector<Opened> files_;
+  struct Installing {
+    String family, opened, copy;
+  };
+  std::vector<Installing> installing_;
 };
 
 // Copies an opened file into the user's font folder ($XDG_DATA_HOME/fonts, else

@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "platform/fonts/FontCatalog.h"
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/FontLogging.h"
+#include "platform/fonts/session/FontSession.h"
 
 namespace fonts {
 
@@ -24,7 +25,7 @@ void FontWatch::Start() {
   // Taken beside the interface thread, which is drawing the first window.
   reading_ = true;
   reader_ = std::thread([this] {
-    std::vector<WatchedPath> now = InstalledWatch();
+    std::vector<WatchedPath> now = FontSession::InstalledWatch();
     QMetaObject::invokeMethod(
         this,
         [this, now = std::move(now)]() mutable {
@@ -32,7 +33,7 @@ void FontWatch::Start() {
           watched_ = std::move(now);
           watch();
           // A change between the start's reading of the fonts and now.
-          const std::vector<WatchedPath> read = ReadingWatch();
+          const std::vector<WatchedPath> read = FontSession::the().ReadingWatch();
           if (!read.empty() && read != watched_) ReadAgain();
           if (std::exchange(again_, false)) settle_.start();
         },
@@ -74,7 +75,12 @@ void FontWatch::settled() {
     std::shared_ptr<FontCatalog> catalog;
     // Events name what changed, not whether it matters to fontconfig: a change in a
     // folder above a missing one, or a file touched to its same state, reads nothing.
-    if (forced || InstalledWatch() != before) catalog = LoadInstalledCatalog(watched);
+    const bool changed = forced || FontSession::InstalledWatch() != before;
+    qCDebug(logWatch, "settled: %s",
+            forced    ? "reading again as asked"
+            : changed ? "a watched path changed, reading"
+                      : "no watched path changed, nothing read");
+    if (changed) catalog = FontSession::LoadInstalledCatalog(watched);
     if (catalog) catalog->Families();  // sorted here, not on the interface thread
     QMetaObject::invokeMethod(
         this,
@@ -89,7 +95,7 @@ void FontWatch::adopt(std::shared_ptr<FontCatalog> catalog, std::vector<WatchedP
     if (std::exchange(again_, false)) settle_.start();
     return;
   }
-  AdoptInstalled(std::move(catalog));
+  FontSession::the().AdoptInstalled(std::move(catalog));
   watched_ = std::move(watched);
   watch();
   if (adopted_) adopted_();

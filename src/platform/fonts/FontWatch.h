@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/fonts/StartupSnapshot.h"
+#include "platform/fonts/keptstart/WatchedPaths.h"
 
 namespace fonts {
 

@@ -4,19 +4,22 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/PaintProbe.h"
 #include "platform/desktop/StartupFailure.h"
 #include "platform/desktop/Translations.h"
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/forms/OpenedFonts.h"
 
 namespace forms {
 namespace {
 
-// Qt's own lines while it starts, held back until it is known whether it could.
+// Qt's own lines while it starts, held back until it is known whether it could. The font
+// session's worker may log meanwhile (when its categories are on), from its own thread.
+std::mutex heldBackLock;
 QStringList& heldBack() {
   static QStringList lines;
   return lines;
@@ -26,6 +29,7 @@ QStringList& heldBack() {
 // unreachable display, or a plugin that is missing or broken. Said plainly in one line
 // instead, naming which, with no dump.
 void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  const std::lock_guard lock(heldBackLock);
   heldBack().append(message);
   if (type != QtFatalMsg) return;
   std::vector<std::string> said;
@@ -46,17 +50,19 @@ struct Application::Impl {
 };
 
 Application::Application(int& argc, char** argv) {
-  fonts::Prepare(fonts::KeptStart::Use);
   // The window reports the menu entry's id: the Wayland app id, and on X11 the class
   // that the entry's StartupWMClass names, whatever the binary is called.
   QGuiApplication::setDesktopFileName(QStringLiteral(QUILLORY_DESKTOP_ID));
   QCoreApplication::setApplicationName(QStringLiteral("quillory"));
   QtMessageHandler previous = qInstallMessageHandler(startupMessages);
   impl_ = std::make_unique<Impl>(argc, argv);
-  fonts::InstallForQt();
+  fonts::FontSession::the().InstallForQt();
   qInstallMessageHandler(previous);
-  for (const QString& line : heldBack()) std::fprintf(stderr, "%s\n", qPrintable(line));
-  heldBack().clear();
+  {
+    const std::lock_guard lock(heldBackLock);
+    for (const QString& line : heldBack()) std::fprintf(stderr, "%s\n", qPrintable(line));
+    heldBack().clear();
+  }
   InstallTranslations();
   PaintProbe::InstallIfAsked();
   FollowInstalledFonts();

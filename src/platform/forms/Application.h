@@ -8,7 +8,8 @@ namespace forms {
 class Application {
  public:
   // Prints one clear line and exits with status 2 when no display can be opened or the
-  // platform plugin is missing or broken.
+  // platform plugin is missing or broken. Made after the font session, which reads the
+  // fonts while Qt starts.
   Application(int& argc, char** argv);
   ~Application();
   int Exec();

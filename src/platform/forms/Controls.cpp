@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "platform/desktop/ReadableText.h"
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/DesignFont.h"
 #include "platform/forms/FormImpl.h"
@@ -61,7 +61,7 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
         // Typed or pasted text in a script that Qt's fonts lack gets a face, then is laid
         // out again (the entry keeps the layout it made before the face came).
         QObject::connect(line, &LineEntry::inserted, line, [line](const QString& typed) {
-          if (fonts::Cover(typed)) TakeNewFaces(*line);
+          if (fonts::FontSession::the().Cover(typed)) TakeNewFaces(*line);
         });
         line->setText(text);
         line->setReadOnly(d.locked);

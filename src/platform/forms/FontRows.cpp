@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "platform/forms/OpenedFonts.h"
 
@@ -52,10 +52,11 @@ FontRows::~FontRows() {
 
 QString FontRows::NotesOf(const QString& family) {
   const String name = family.toStdString();
-  const std::vector<fonts::FamilyFace> faces = fonts::FacesOfFamily(name);
+  const std::vector<fonts::FamilyFace> faces = fonts::FontSession::the().FacesOfFamily(name);
   if (faces.empty()) return {};
   QStringList lines;
-  if (!fonts::IsInstalled(name)) lines << QCoreApplication::translate("Quillory", "未安装（打开的字体文件）");
+  if (!fonts::FontSession::the().IsInstalled(name))
+    lines << QCoreApplication::translate("Quillory", "未安装（打开的字体文件）");
   QStringList files, styles;
   for (const fonts::FamilyFace& face : faces) {
     const QString file = QString::fromStdString(face.file);
@@ -85,8 +86,9 @@ QString FontRows::NotesOf(const QString& family) {
 
 void FontRows::menu(int row, QPoint at) {
   const QString family = row >= 0 ? QString::fromStdString(list_.item(row)) : QString();
-  const std::vector<fonts::FamilyFace> faces =
-      family.isEmpty() ? std::vector<fonts::FamilyFace>() : fonts::FacesOfFamily(family.toStdString());
+  const std::vector<fonts::FamilyFace> faces = family.isEmpty()
+                                                   ? std::vector<fonts::FamilyFace>()
+                                                   : fonts::FontSession::the().FacesOfFamily(family.toStdString());
   auto* menu = new QMenu(&list_);
   menu->setObjectName(QStringLiteral("List1Menu"));
   menu->setAccessibleName(QCoreApplication::translate("Quillory", "字体列表菜单"));
@@ -112,7 +114,7 @@ void FontRows::menu(int row, QPoint at) {
   connect(only, &QAction::toggled, this, &FontRows::setFiltering);
 
   // Last, so that the entries above keep their places whether it is there or not.
-  if (!faces.empty() && !fonts::IsInstalled(family.toStdString())) {
+  if (!faces.empty() && !fonts::FontSession::the().IsInstalled(family.toStdString())) {
     menu->addSeparator();
     QAction* install = menu->addAction(QCoreApplication::translate("Quillory", "安装"));
     install->setObjectName(QStringLiteral("install"));
@@ -123,7 +125,7 @@ void FontRows::menu(int row, QPoint at) {
 
 void FontRows::install(const QString& family) {
   String problem;
-  const std::vector<String> copies = fonts::InstallFamily(family.toStdString(), problem);
+  const std::vector<String> copies = fonts::FontSession::the().InstallFamily(family.toStdString(), problem);
   if (copies.empty()) {
     ReportFontProblem(
         family.toStdString(), "cannot be installed: " + problem,
@@ -164,7 +166,7 @@ void FontRows::runFilter() {
   // The families' coverage is read beside the interface thread: the window keeps
   // answering while 50 000 families are gone through.
   worker_ = std::thread([this, generation, families = std::move(families), characters = drawnCharacters(filteredBy_),
-                         coverage = fonts::CoverageNow()] {
+                         coverage = fonts::FontSession::the().CoverageNow()] {
     auto keep = std::make_shared<std::vector<char>>(coverage.Covering(families, characters));
     QMetaObject::invokeMethod(
         this,

@@ -10,7 +10,7 @@
 
 #include "platform/desktop/FormIcon.h"
 #include "platform/desktop/WindowMenu.h"
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/forms/Accessibility.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/Controls.h"
@@ -194,7 +194,7 @@ void FormImpl::paint(const QRect& region) {
     QMetaObject::invokeMethod(
         widget_.get(),
         [] {
-          fonts::AfterFirstPaint();
+          fonts::FontSession::the().AfterFirstPaint();
           FormPainted();
         },
         Qt::QueuedConnection);

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/fonts/FontWatch.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormImpl.h"
@@ -48,7 +48,7 @@ void ReportFontProblem(const String& what, const String& problem, const QString&
 void OpenFontFiles(Form& form, const std::vector<String>& paths) {
   String first;
   for (const String& path : paths) {
-    const fonts::FontFileResult result = fonts::OpenFontFile(path);
+    const fonts::FontFileResult result = fonts::FontSession::the().OpenFontFile(path);
     if (!result.problem.empty()) {
       ReportFontProblem(path, result.problem,
                         QCoreApplication::translate("Quillory", "无法打开字体文件“%1”：%2")

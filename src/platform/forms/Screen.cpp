@@ -9,24 +9,24 @@
 
 #include <QString>
 
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 
 namespace forms {
 namespace {
 
 // Ordered as the installed list is (see FontCatalog::Families).
 bool before(std::string_view a, std::string_view b) {
-  const int byCase = QString::compare(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())),
-                                      QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                                      Qt::CaseInsensitive);
+  const int byCase =
+      QString::compare(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())),
+                       QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive);
   return byCase != 0 ? byCase < 0 : a < b;
 }
 
 class InstalledFonts : public FontSource {
  public:
   fonts::PackedTexts Families() override {
-    fonts::PackedTexts installed = fonts::InstalledFamilies();
-    std::vector<String> opened = fonts::OpenedFamilies();
+    fonts::PackedTexts installed = fonts::FontSession::the().InstalledFamilies();
+    std::vector<String> opened = fonts::FontSession::the().OpenedFamilies();
     if (opened.empty()) return installed;
     // An opened family that is installed too is listed once; the others take their
     // places in the order, each found by a binary search (a comparison converts both

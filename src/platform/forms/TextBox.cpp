@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "platform/widgets/MultiLineEdit.h"
@@ -36,7 +36,7 @@ void TextBox::SetText(const String& value) {
   // The entry covers its text on every change, typed or set (see buildWidget).
   if (auto* line = lineOf(impl())) return line->setText(text);
   MultiLineEdit* box = boxOf(impl());
-  if (fonts::Cover(text)) TakeNewFaces(*box);
+  if (fonts::FontSession::the().Cover(text)) TakeNewFaces(*box);
   box->setWholeText(text);
 }
 
@@ -73,7 +73,7 @@ String TextBox::FontName() const { return impl().fontName; }
 void FontObject::SetName(const String& name) {
   if (name.empty()) return;
   ControlImpl& impl = owner_.impl();
-  impl.widget->setFont(fonts::WithFamily(impl.widget->font(), name));
+  impl.widget->setFont(fonts::FontSession::the().WithFamily(impl.widget->font(), name));
   impl.fontName = name;
 }
 

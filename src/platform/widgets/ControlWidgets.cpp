@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QToolTip>
 
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 
 namespace forms {
 
@@ -154,7 +154,7 @@ void ListWidget::flush() {
   if (model_->HasUnpublished()) {
     // Every entry's characters get a face before the view draws them; one look-up for
     // the whole batch, as a name's characters are mostly those of the names before it.
-    fonts::Cover(model_->UnpublishedCharacters());
+    fonts::FontSession::the().Cover(model_->UnpublishedCharacters());
     model_->Publish();
   }
   if (!refilling_) return;

@@ -19,7 +19,7 @@
 #include <set>
 #include <string>
 
-#include "platform/fonts/FontPath.h"
+#include "platform/fonts/session/FontSession.h"
 
 namespace {
 
@@ -96,25 +96,25 @@ std::string runs(const QFont& font, const QString& text) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  fonts::Prepare(fonts::KeptStart::Use);
+  fonts::FontSession fontSession(fonts::KeptStartUse::Use);
   QApplication app(argc, argv);
-  fonts::InstallForQt();
-  const std::vector<std::string> families = fonts::InstalledFamilies().Strings();
+  fonts::FontSession::the().InstallForQt();
+  const std::vector<std::string> families = fonts::FontSession::the().InstalledFamilies().Strings();
   QFont font = QApplication::font();
   font.setPixelSize(24);
   const bool atOnce = argc > 3 && std::string(argv[1]) == "--pick-at-once";
   const QString text = argc > 1 ? QString::fromUtf8(argv[atOnce ? 3 : 1]) : QString();
-  if (!text.isEmpty()) fonts::Cover(text);
+  if (!text.isEmpty()) fonts::FontSession::the().Cover(text);
   if (atOnce) {
-    const QFont picked = fonts::WithFamily(font, argv[2]);
+    const QFont picked = fonts::FontSession::the().WithFamily(font, argv[2]);
     std::printf("caches %zu runs %s\n", mappedCaches(), runs(picked, text).c_str());
   }
   const int grey = greyPixels(font);
   const int textGrey = text.isEmpty() ? 0 : greyPixels(font, text);
-  fonts::AfterFirstPaint();
+  fonts::FontSession::the().AfterFirstPaint();
   std::printf("families %zu grey %d\n", families.size(), grey);
   if (!text.isEmpty()) std::printf("text missing %d grey %d\n", missingGlyphs(font, text), textGrey);
-  if (!families.empty()) greyPixels(fonts::WithFamily(font, families.front()));
+  if (!families.empty()) greyPixels(fonts::FontSession::the().WithFamily(font, families.front()));
   for (const std::string& file : mappedFontFiles()) std::printf("mapped %s\n", file.c_str());
   return 0;
 }

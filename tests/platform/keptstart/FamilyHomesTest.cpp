@@ -2,7 +2,7 @@
 // read, never one less, and nothing where the entries say the name has no home or do not
 // make sense.
 
-#include "platform/fonts/FamilyHomes.h"
+#include "platform/fonts/keptstart/FamilyHomes.h"
 
 #include "platform/fonts/FontCatalog.h"
 

@@ -1,7 +1,7 @@
 // What a start keeps for the next: its file read back exactly or not at all, and held
 // current only while nothing it depends on has changed.
 
-#include "platform/fonts/StartupSnapshot.h"
+#include "platform/fonts/keptstart/KeptFile.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -18,16 +18,16 @@
 #include <fstream>
 #include <thread>
 
-#include "FontFixture.h"
+#include "platform/FontFixture.h"
 #include "platform/fonts/FontCatalog.h"
 
 namespace {
 
-using fonts::StartupSnapshot;
+using fonts::KeptAnswers;
 using fonts::WatchedPath;
 
-StartupSnapshot Sample() {
-  StartupSnapshot s;
+KeptAnswers Sample() {
+  KeptAnswers s;
   s.key = "fontconfig 21401\nLANG=zh_CN.UTF-8\n";
   s.watched = {{"/etc/fonts/fonts.conf", "2049 12 33188 2000 1.5 1.5"}, {"/nowhere", "missing"}};
   s.rules = "<alias><family>sans-serif</family></alias>";
@@ -55,25 +55,25 @@ StartupSnapshot Sample() {
   return s;
 }
 
-TEST(StartupSnapshotTest, ReadsBackWhatItWrote) {
-  const StartupSnapshot sample = Sample();
+TEST(KeptFileTest, ReadsBackWhatItWrote) {
+  const KeptAnswers sample = Sample();
   EXPECT_EQ(fonts::Parse(fonts::Serialize(sample)), sample);
-  EXPECT_EQ(fonts::Parse(fonts::Serialize(StartupSnapshot{})), StartupSnapshot{});
+  EXPECT_EQ(fonts::Parse(fonts::Serialize(KeptAnswers{})), KeptAnswers{});
 }
 
-// A file cut short anywhere (a full disk, a crash without the rename) is no snapshot.
-TEST(StartupSnapshotTest, RefusesEveryCutOfAFile) {
+// A file cut short anywhere (a full disk, a crash without the rename) is no answers.
+TEST(KeptFileTest, RefusesEveryCutOfAFile) {
   const std::string text = fonts::Serialize(Sample());
   for (std::size_t size = 0; size < text.size(); ++size)
     ASSERT_FALSE(fonts::Parse(std::string_view(text).substr(0, size))) << "cut at " << size;
 }
 
-TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
+TEST(KeptFileTest, RefusesWhatItDidNotWrite) {
   const std::string good = fonts::Serialize(Sample());
   const std::string header = "quillory-startup 2\n";
   const std::string keyed = header + "key 0\n\n";
   auto withRules = [](const char* rules) {
-    StartupSnapshot s;
+    KeptAnswers s;
     s.rules = rules;
     return fonts::Serialize(s);
   };
@@ -117,7 +117,7 @@ TEST(StartupSnapshotTest, RefusesWhatItDidNotWrite) {
 
 // What a start writes makes rules that are rendering rules; anything that reaches beyond
 // them, or is no whole XML, is not.
-TEST(StartupSnapshotTest, RenderingRulesAreOnlyAliasesAndEdits) {
+TEST(KeptFileTest, RenderingRulesAreOnlyAliasesAndEdits) {
   EXPECT_TRUE(fonts::AreRenderingRules(""));
   EXPECT_TRUE(fonts::AreRenderingRules(
       "<match target=\"pattern\"><test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>serif</string>"
@@ -133,7 +133,7 @@ TEST(StartupSnapshotTest, RenderingRulesAreOnlyAliasesAndEdits) {
 // reading would keep the time it had.
 void NextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
-TEST(StartupSnapshotTest, CurrentUntilAWatchedFolderChanges) {
+TEST(KeptFileTest, CurrentUntilAWatchedFolderChanges) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const std::string top = root.path().toStdString();
@@ -154,7 +154,7 @@ TEST(StartupSnapshotTest, CurrentUntilAWatchedFolderChanges) {
       {"the watched file rewritten", "echo x >> '" + top + "/user.conf'"},
   };
   for (const Case& c : cases) {
-    StartupSnapshot s;
+    KeptAnswers s;
     s.key = "k";
     fonts::WatchTree(top, s.watched);
     s.watched.push_back({top + "/user.conf", fonts::PathState(top + "/user.conf")});
@@ -171,32 +171,32 @@ TEST(StartupSnapshotTest, CurrentUntilAWatchedFolderChanges) {
   }
 }
 
-TEST(StartupSnapshotTest, FileIsTheUsersOnlyAndReplacedWhole) {
+TEST(KeptFileTest, FileIsTheUsersOnlyAndReplacedWhole) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const std::string file = root.path().toStdString() + "/no/cache/yet/quillory/fonts-1";
-  ASSERT_TRUE(fonts::WriteSnapshot(file, Sample()));
+  ASSERT_TRUE(fonts::WriteKeptFile(file, Sample()));
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(stat((root.path().toStdString() + "/no/cache/yet/quillory").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(fonts::ReadSnapshot(file, Sample().key), Sample());
+  EXPECT_EQ(fonts::ReadKeptAnswers(file, Sample().key), Sample());
 
-  StartupSnapshot other;
+  KeptAnswers other;
   other.families = {"only"};
   other.key = Sample().key;
-  ASSERT_TRUE(fonts::WriteSnapshot(file, other));
-  EXPECT_EQ(fonts::ReadSnapshot(file, Sample().key), other);
-  EXPECT_FALSE(fonts::ReadSnapshot(file, "another key"));
-  EXPECT_FALSE(fonts::ReadSnapshot(file + "-missing", Sample().key));
+  ASSERT_TRUE(fonts::WriteKeptFile(file, other));
+  EXPECT_EQ(fonts::ReadKeptAnswers(file, Sample().key), other);
+  EXPECT_FALSE(fonts::ReadKeptAnswers(file, "another key"));
+  EXPECT_FALSE(fonts::ReadKeptAnswers(file + "-missing", Sample().key));
 
   // A FIFO where this process writes its new file (it would hold the write, and the exit,
   // for good) is replaced like anything else there.
   const std::string temporary = file + ".new-" + std::to_string(getpid());
   ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0);
-  ASSERT_TRUE(fonts::WriteSnapshot(file, Sample()));
-  EXPECT_EQ(fonts::ReadSnapshot(file, Sample().key), Sample());
+  ASSERT_TRUE(fonts::WriteKeptFile(file, Sample()));
+  EXPECT_EQ(fonts::ReadKeptAnswers(file, Sample().key), Sample());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(temporary)));
 
   // A rewrite that fails (here the file size limit, as a full disk would) leaves neither
@@ -207,7 +207,7 @@ TEST(StartupSnapshotTest, FileIsTheUsersOnlyAndReplacedWhole) {
   rlimit small = saved;
   small.rlim_cur = 64;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = fonts::WriteSnapshot(file, Sample());
+  const bool written = fonts::WriteKeptFile(file, Sample());
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previous);
   EXPECT_FALSE(written);
@@ -215,18 +215,18 @@ TEST(StartupSnapshotTest, FileIsTheUsersOnlyAndReplacedWhole) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(temporary)));
 
   std::ofstream(root.path().toStdString() + "/plain") << "a file where a folder must go";
-  EXPECT_FALSE(fonts::WriteSnapshot(root.path().toStdString() + "/plain/quillory/fonts-1", Sample()));
+  EXPECT_FALSE(fonts::WriteKeptFile(root.path().toStdString() + "/plain/quillory/fonts-1", Sample()));
 }
 
-TEST(StartupSnapshotTest, FileLivesInTheUsersCache) {
+TEST(KeptFileTest, FileLivesInTheUsersCache) {
   const char* savedCache = std::getenv("XDG_CACHE_HOME");
   const std::string restore = savedCache ? savedCache : "";
   setenv("XDG_CACHE_HOME", "/somewhere/cache", 1);
-  const std::string a = fonts::SnapshotFile("a"), b = fonts::SnapshotFile("b");
+  const std::string a = fonts::KeptFilePath("a"), b = fonts::KeptFilePath("b");
   EXPECT_EQ(a.rfind("/somewhere/cache/quillory/fonts-", 0), 0u) << a;
   EXPECT_NE(a, b);
   setenv("XDG_CACHE_HOME", "relative", 1);  // not absolute: ignored, as the base directory spec says
-  EXPECT_EQ(fonts::SnapshotFile("a").rfind(std::string(std::getenv("HOME")) + "/.cache/quillory/", 0), 0u);
+  EXPECT_EQ(fonts::KeptFilePath("a").rfind(std::string(std::getenv("HOME")) + "/.cache/quillory/", 0), 0u);
   if (savedCache)
     setenv("XDG_CACHE_HOME", restore.c_str(), 1);
   else
@@ -235,7 +235,7 @@ TEST(StartupSnapshotTest, FileLivesInTheUsersCache) {
 
 // The set's faces are kept as fontconfig writes a pattern: read back, each is the face it
 // was, odd names, language and coverage included.
-TEST(StartupSnapshotTest, FacesReadBackAsTheyWere) {
+TEST(KeptFileTest, FacesReadBackAsTheyWere) {
   for (const FontFixture* fixture : {&FontFixture::Get(), &FontFixture::Hostile()}) {
     const auto catalog = fixture->Catalog();
     ASSERT_TRUE(catalog);

@@ -1,7 +1,9 @@
 #pragma once
-// What a start found about the installed fonts, kept for the next start: with 50 000
-// fonts, reading fontconfig's caches takes longer than the rest of the start together,
-// and the window needs only the sorted list and the few faces Qt draws it with.
+// The kept file: what a start found about the installed fonts, kept for the next start
+// (its format, its reading without trust, its writing, its name and the tidying of the
+// folder). With 50 000 fonts, reading fontconfig's caches takes longer than the rest of
+// the start together, and the window needs only the sorted list and the few faces Qt
+// draws it with.
 //
 // A kept start is used only while it is current: the same program, the same
 // environment, and every configuration file and font folder as it was when the start
@@ -15,20 +17,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fonts/FamilyHomes.h"
+#include "platform/fonts/keptstart/FamilyHomes.h"
 #include "platform/fonts/PackedTexts.h"
+#include "platform/fonts/keptstart/WatchedPaths.h"
 
 namespace fonts {
 
-// A file or folder as the file system last reported it; `state` is "missing" for none.
-struct WatchedPath {
-  std::string path;
-  std::string state;
-  bool operator==(const WatchedPath&) const = default;
-};
-
-struct StartupSnapshot {
-  std::string key;                   // what else the answers depend on (see StartupKey)
+// What a start answered, and under what, as a kept file holds it. Every field but the
+// key, the watched paths and the list is an answer that the check after a kept start
+// compares (see KeptStart::Check): a field added here is compared too.
+struct KeptAnswers {
+  std::string key;                   // what else the answers depend on (see KeptStartKey)
   std::vector<WatchedPath> watched;  // taken before the fonts were read
   std::string rules;                 // the small configuration's rules
   std::string songFamily;
@@ -43,14 +42,14 @@ struct StartupSnapshot {
   std::vector<std::string> named;
   FamilyHomes homes;
   std::vector<std::string> families;  // the list, sorted
-  bool operator==(const StartupSnapshot&) const = default;
+  bool operator==(const KeptAnswers&) const = default;
 };
 
-std::string Serialize(const StartupSnapshot& snapshot);
-// nullopt for anything that is not a whole snapshot as Serialize writes it, or whose
-// rules are not RenderingRules. With `key`, reading stops at a first record that is not
-// that key: a file kept for other surroundings is not read further.
-std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::string_view> key = std::nullopt);
+std::string Serialize(const KeptAnswers& answers);
+// nullopt for anything that is not a whole kept file as Serialize writes it, or whose
+// rules are not RenderingRules. The key is the first record and the only one: with
+// `key`, a file whose key is another (kept for other surroundings) is not read further.
+std::optional<KeptAnswers> Parse(std::string_view text, std::optional<std::string_view> key = std::nullopt);
 
 // A kept file as read: every answer at once, the list (most of the file) when asked for.
 // A start hands Qt its fonts as soon as the answers are read, and reads the list beside
@@ -58,7 +57,7 @@ std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::s
 // is checked before the answers are given.
 class KeptFile {
  public:
-  StartupSnapshot answers;  // with no families: TakeList reads them
+  KeptAnswers answers;  // with no families: TakeList reads them
   // The list's names, read now, once; the file's bytes go with it. Packed: 100 000 names
   // as strings of their own took three times the memory, all of it fresh.
   PackedTexts TakeList();
@@ -71,7 +70,7 @@ class KeptFile {
     void operator()(char* bytes) const;
   };
   std::unique_ptr<char, Unmap> bytes_{nullptr, Unmap{0}};  // the file's pages, mapped by ReadKeptFile
-  std::string_view list_;  // the list's names, each ended by a NUL
+  std::string_view list_;                                  // the list's names, each ended by a NUL
   std::size_t count_ = 0;
 };
 
@@ -80,37 +79,37 @@ class KeptFile {
 // <cachedir>), nothing fontconfig would refuse, no XML that is not whole.
 bool AreRenderingRules(std::string_view rules);
 
-// The state of `path` as WatchedPath keeps it: device, inode, size and times to the
-// nanosecond, of what it points to.
-std::string PathState(const std::string& path);
-
-// `path` with every folder below it, symbolic links followed once; each with its state.
-// Folders the process cannot read are watched but not entered.
-void WatchTree(const std::string& path, std::vector<WatchedPath>& out);
-
-// Whether the snapshot was written for `key` and every watched path is as it was.
-bool IsCurrent(const StartupSnapshot& snapshot, std::string_view key);
+// Whether the answers were written for `key` and every watched path is as it was.
+bool IsCurrent(const KeptAnswers& answers, std::string_view key);
 
 // The file kept for `key` under the user's cache folder ($XDG_CACHE_HOME, else
 // ~/.cache); "" when there is neither.
-std::string SnapshotFile(std::string_view key);
+std::string KeptFilePath(std::string_view key);
+
+// A kept file's name: this prefix and a hash of its key in lower-case hex digits.
+inline constexpr std::string_view kKeptFilePrefix = "fonts-";
+inline constexpr std::size_t kKeptFileHashLength = 16;
+
+// Removes what earlier starts left beside `file`: new files whose writer has ended, and
+// files kept for other surroundings beyond the few used last.
+void TidyKeptFiles(const std::string& file);
 
 // A hash of a list of names, to tell a kept list from the list read later.
 std::uint64_t ListHash(const std::vector<std::string>& list);
 std::uint64_t ListHash(const PackedTexts& list);
 
-// The snapshot kept for `key` in `file`, read without trusting it: only a regular file of
-// the user's own, in a folder of the user's own, no larger than kLargestSnapshot, opened
+// The answers kept for `key` in `file`, read without trusting it: only a regular file of
+// the user's own, in a folder of the user's own, no larger than kLargestKeptFile, opened
 // without following a link and without waiting on whatever is there.
 std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view key);
 // The same, list and all.
-std::optional<StartupSnapshot> ReadSnapshot(const std::string& file, std::string_view key);
+std::optional<KeptAnswers> ReadKeptAnswers(const std::string& file, std::string_view key);
 // Larger than the file of any real font set (100 000 families take about 4 MB).
-inline constexpr long kLargestSnapshot = 32L << 20;
+inline constexpr long kLargestKeptFile = 32L << 20;
 
 // Written whole or not at all (a new file, made exclusively, renamed over whatever is at
 // `file`), readable by the user only. False when it could not be; the file kept before is
 // then removed too, as it no longer says what the fonts are.
-bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot);
+bool WriteKeptFile(const std::string& file, const KeptAnswers& answers);
 
 }  // namespace fonts

@@ -1,4 +1,4 @@
-#include "platform/fonts/FamilyHomes.h"
+#include "platform/fonts/keptstart/FamilyHomes.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

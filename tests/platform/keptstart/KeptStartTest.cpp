@@ -1,7 +1,7 @@
 // The kept start: which kept answers a start uses, when it drops them, what it keeps,
 // and starts of their own (a probe process) over kept files that someone else made.
 
-#include "platform/fonts/StartKeeper.h"
+#include "platform/fonts/keptstart/KeptStart.h"
 
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
@@ -20,12 +20,12 @@
 #include <functional>
 #include <sstream>
 
-#include "FontFixture.h"
+#include "platform/FontFixture.h"
 
 namespace {
 
-using fonts::StartKeeper;
-using fonts::StartupSnapshot;
+using fonts::KeptAnswers;
+using fonts::KeptStart;
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,8 +38,8 @@ void writeAll(const std::string& path, const std::string& text) { std::ofstream(
 
 // --- decisions, on files the test makes ------------------------------------------------
 
-StartupSnapshot answers() {
-  StartupSnapshot s;
+KeptAnswers answers() {
+  KeptAnswers s;
   s.key = "key";
   s.rules = "<alias><family>sans-serif</family><prefer><family>Quill Zeta</family></prefer></alias>";
   s.songFamily = "AR PL UMing CN";
@@ -51,52 +51,50 @@ StartupSnapshot answers() {
   return s;
 }
 
-TEST(StartKeeperDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) {
+TEST(KeptStartDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) {
   struct Case {
     const char* what;
-    std::function<void(StartupSnapshot&)> change;  // to what the fonts say now
-    StartKeeper::Verdict verdict;
+    std::function<void(KeptAnswers&)> change;  // to what the fonts say now
+    KeptStart::Verdict verdict;
   };
   const Case cases[] = {
-      {"nothing changed", [](StartupSnapshot&) {}, StartKeeper::Verdict::Held},
-      {"the list differs", [](StartupSnapshot& s) { s.families.push_back("Quill New"); },
-       StartKeeper::Verdict::Dropped},
+      {"nothing changed", [](KeptAnswers&) {}, KeptStart::Verdict::Held},
+      {"the list differs", [](KeptAnswers& s) { s.families.push_back("Quill New"); }, KeptStart::Verdict::Dropped},
       {"the rules differ",
-       [](StartupSnapshot& s) { s.rules += "<match><edit name=\"antialias\"><bool>false</bool></edit></match>"; },
-       StartKeeper::Verdict::Dropped},
-      {"another Song face", [](StartupSnapshot& s) { s.songFamily = "Noto Serif CJK SC"; },
-       StartKeeper::Verdict::Dropped},
-      {"a face given to Qt is gone", [](StartupSnapshot& s) { s.faces.back().clear(); }, StartKeeper::Verdict::Dropped},
-      {"an absent family now installed", [](StartupSnapshot& s) { s.absent.clear(); }, StartKeeper::Verdict::Dropped},
-      {"a character now covered", [](StartupSnapshot& s) { s.uncovered.clear(); }, StartKeeper::Verdict::Dropped},
+       [](KeptAnswers& s) { s.rules += "<match><edit name=\"antialias\"><bool>false</bool></edit></match>"; },
+       KeptStart::Verdict::Dropped},
+      {"another Song face", [](KeptAnswers& s) { s.songFamily = "Noto Serif CJK SC"; }, KeptStart::Verdict::Dropped},
+      {"a face given to Qt is gone", [](KeptAnswers& s) { s.faces.back().clear(); }, KeptStart::Verdict::Dropped},
+      {"an absent family now installed", [](KeptAnswers& s) { s.absent.clear(); }, KeptStart::Verdict::Dropped},
+      {"a character now covered", [](KeptAnswers& s) { s.uncovered.clear(); }, KeptStart::Verdict::Dropped},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir cache;
     const std::string file = cache.path().toStdString() + "/quillory/fonts-0123456789abcdef";
-    ASSERT_TRUE(fonts::WriteSnapshot(file, answers()));
-    StartKeeper keeper(file, "key");
-    StartupSnapshot handedOver;
-    ASSERT_TRUE(keeper.Restore([&](const StartupSnapshot& kept) {
+    ASSERT_TRUE(fonts::WriteKeptFile(file, answers()));
+    KeptStart keeper(file, "key");
+    KeptAnswers handedOver;
+    ASSERT_TRUE(keeper.Restore([&](const KeptAnswers& kept) {
       handedOver = kept;
       return true;
     }));
-    EXPECT_EQ(keeper.CurrentPhase(), StartKeeper::Phase::Restored);
+    EXPECT_EQ(keeper.CurrentPhase(), KeptStart::Phase::Restored);
     EXPECT_TRUE(handedOver.families.empty()) << "the list comes after the answers";
     handedOver.families = answers().families;
     EXPECT_EQ(handedOver, answers());
     EXPECT_EQ(keeper.TakeList().Strings(), answers().families);
     EXPECT_EQ(keeper.TakeList().Size(), 0u) << "once";
-    StartupSnapshot now = answers();
+    KeptAnswers now = answers();
     c.change(now);
     const std::vector<std::string> families = now.families;
     now.families.clear();
     EXPECT_EQ(keeper.Check(now, families), c.verdict);
-    EXPECT_EQ(QFile::exists(QString::fromStdString(file)), c.verdict == StartKeeper::Verdict::Held);
+    EXPECT_EQ(QFile::exists(QString::fromStdString(file)), c.verdict == KeptStart::Verdict::Held);
   }
 }
 
-TEST(StartKeeperDecisions, AFileThatIsNotThisStartsIsNotRestored) {
+TEST(KeptStartDecisions, AFileThatIsNotThisStartsIsNotRestored) {
   struct Case {
     const char* what;
     std::string key;  // the start's
@@ -113,13 +111,13 @@ TEST(StartKeeperDecisions, AFileThatIsNotThisStartsIsNotRestored) {
     QTemporaryDir cache;
     const std::string file = cache.path().toStdString() + "/fonts-0123456789abcdef";
     const std::string watched = cache.path().toStdString() + "/watched";
-    StartupSnapshot kept = answers();
+    KeptAnswers kept = answers();
     kept.watched = {{watched, fonts::PathState(watched)}};
-    ASSERT_TRUE(fonts::WriteSnapshot(file, kept));
+    ASSERT_TRUE(fonts::WriteKeptFile(file, kept));
     if (c.watchedChanged) writeAll(watched, "now here");
-    StartKeeper keeper(file, c.key);
-    EXPECT_FALSE(keeper.Restore([&](const StartupSnapshot&) { return c.taken; }));
-    EXPECT_EQ(keeper.CurrentPhase(), StartKeeper::Phase::Fresh);
+    KeptStart keeper(file, c.key);
+    EXPECT_FALSE(keeper.Restore([&](const KeptAnswers&) { return c.taken; }));
+    EXPECT_EQ(keeper.CurrentPhase(), KeptStart::Phase::Fresh);
     EXPECT_TRUE(keeper.Settle()) << "a start that read the fonts keeps its answers";
     EXPECT_FALSE(keeper.Settle()) << "once";
   }
@@ -128,7 +126,7 @@ TEST(StartKeeperDecisions, AFileThatIsNotThisStartsIsNotRestored) {
 // What a start keeps at its first paint: its own answers when it read the fonts, or when
 // kept ones lacked something and held; nothing when the kept ones had every answer, or
 // turned out stale.
-TEST(StartKeeperDecisions, WhatTheFirstPaintKeeps) {
+TEST(KeptStartDecisions, WhatTheFirstPaintKeeps) {
   struct Case {
     const char* what;
     bool neededFontsEarly;
@@ -144,24 +142,24 @@ TEST(StartKeeperDecisions, WhatTheFirstPaintKeeps) {
     SCOPED_TRACE(c.what);
     QTemporaryDir cache;
     const std::string file = cache.path().toStdString() + "/fonts-0123456789abcdef";
-    ASSERT_TRUE(fonts::WriteSnapshot(file, answers()));
-    StartKeeper keeper(file, "key");
-    ASSERT_TRUE(keeper.Restore([](const StartupSnapshot&) { return true; }));
+    ASSERT_TRUE(fonts::WriteKeptFile(file, answers()));
+    KeptStart keeper(file, "key");
+    ASSERT_TRUE(keeper.Restore([](const KeptAnswers&) { return true; }));
     keeper.TakeList();
     if (c.neededFontsEarly) keeper.NeedFonts();
-    StartupSnapshot now = answers();
+    KeptAnswers now = answers();
     if (c.stale) now.rules.clear();
     keeper.Check(now, answers().families);
     EXPECT_EQ(keeper.Settle(), c.keeps);
     keeper.NeedFonts();
-    EXPECT_EQ(keeper.CurrentPhase(), StartKeeper::Phase::Settled) << "a need after the first paint lacks nothing";
+    EXPECT_EQ(keeper.CurrentPhase(), KeptStart::Phase::Settled) << "a need after the first paint lacks nothing";
   }
-  EXPECT_FALSE(StartKeeper().Settle()) << "a start without a cache folder keeps nothing";
+  EXPECT_FALSE(KeptStart().Settle()) << "a start without a cache folder keeps nothing";
 }
 
 // Earlier starts' leftovers go: new files whose writer ended, and other surroundings'
 // files beyond the three used last; a writer that still runs keeps its new file.
-TEST(StartKeeperDecisions, LeftoversRemoved) {
+TEST(KeptStartDecisions, LeftoversRemoved) {
   QTemporaryDir cache;
   const std::string folder = cache.path().toStdString();
   const std::string own = folder + "/fonts-00000000000000aa";
@@ -181,11 +179,11 @@ TEST(StartKeeperDecisions, LeftoversRemoved) {
   }
   for (const std::string& path : {endedWriter, runningWriter, notOurs}) writeAll(path, "x");
 
-  StartKeeper keeper(own, "key");
-  StartupSnapshot kept = answers();
+  KeptStart keeper(own, "key");
+  KeptAnswers kept = answers();
   keeper.Keep(kept, nullptr);
   keeper.Wait();
-  EXPECT_EQ(fonts::ReadSnapshot(own, "key"), kept);
+  EXPECT_EQ(fonts::ReadKeptAnswers(own, "key"), kept);
   struct Expected {
     std::string path;
     bool stays;
@@ -254,7 +252,7 @@ class ProbeStarts {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) return ::testing::AssertionFailure() << "nothing at " << path;
   if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) return ::testing::AssertionFailure() << "not a file of ours";
-  const std::optional<StartupSnapshot> kept = fonts::Parse(readAll(path));
+  const std::optional<KeptAnswers> kept = fonts::Parse(readAll(path));
   if (!kept || kept->families.empty()) return ::testing::AssertionFailure() << "no whole kept file";
   return ::testing::AssertionSuccess();
 }
@@ -266,9 +264,9 @@ TEST(KeptStartFiles, HostileFilesGiveAPromptStartAndAreReplaced) {
     const char* what;
     std::function<void(const std::string& file, const std::string& elsewhere)> make;
   };
-  auto rewritten = [](std::function<void(StartupSnapshot&)> change) {
+  auto rewritten = [](std::function<void(KeptAnswers&)> change) {
     return [change](const std::string& file, const std::string&) {
-      std::optional<StartupSnapshot> kept = fonts::Parse(readAll(file));
+      std::optional<KeptAnswers> kept = fonts::Parse(readAll(file));
       ASSERT_TRUE(kept);
       change(*kept);
       writeAll(file, fonts::Serialize(*kept));
@@ -287,7 +285,7 @@ TEST(KeptStartFiles, HostileFilesGiveAPromptStartAndAreReplaced) {
        }},
       {"a file too large to be one",
        [](const std::string& file, const std::string&) {
-         ASSERT_EQ(truncate(file.c_str(), fonts::kLargestSnapshot + 1), 0);
+         ASSERT_EQ(truncate(file.c_str(), fonts::kLargestKeptFile + 1), 0);
        }},
       {"a link to a large sparse file",
        [](const std::string& file, const std::string& elsewhere) {
@@ -304,9 +302,9 @@ TEST(KeptStartFiles, HostileFilesGiveAPromptStartAndAreReplaced) {
        }},
       {"another user's file",
        [](const std::string& file, const std::string&) { ASSERT_EQ(chown(file.c_str(), 4242, 4242), 0); }},
-      {"broken rules", rewritten([](StartupSnapshot& s) { s.rules += "<match><edit name=\"antialias\">"; })},
-      {"rules with a folder", rewritten([](StartupSnapshot& s) { s.rules += "<dir>/usr</dir>"; })},
-      {"rules with an include", rewritten([](StartupSnapshot& s) { s.rules += "<include>/etc/fonts</include>"; })},
+      {"broken rules", rewritten([](KeptAnswers& s) { s.rules += "<match><edit name=\"antialias\">"; })},
+      {"rules with a folder", rewritten([](KeptAnswers& s) { s.rules += "<dir>/usr</dir>"; })},
+      {"rules with an include", rewritten([](KeptAnswers& s) { s.rules += "<include>/etc/fonts</include>"; })},
   };
   const std::string config = FontFixture::Get().ConfigFile();
   ASSERT_FALSE(config.empty());
@@ -388,8 +386,8 @@ TEST(KeptStartFiles, AConfigurationFileBehindAnOptionalIncludeShowsAtTheNextButO
 // The files of the faces a kept file gives Qt.
 std::vector<std::string> keptFaceFiles(const std::string& kept) {
   std::vector<std::string> files;
-  const std::optional<StartupSnapshot> snapshot = fonts::Parse(readAll(kept));
-  for (const std::string& text : snapshot ? snapshot->faces : std::vector<std::string>()) {
+  const std::optional<KeptAnswers> answers = fonts::Parse(readAll(kept));
+  for (const std::string& text : answers ? answers->faces : std::vector<std::string>()) {
     FcPattern* face = FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()));
     FcChar8* file = nullptr;
     if (face && FcPatternGetString(face, FC_FILE, 0, &file) == FcResultMatch)

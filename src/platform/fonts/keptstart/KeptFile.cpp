@@ -1,8 +1,9 @@
-#include "platform/fonts/StartupSnapshot.h"
+#include "platform/fonts/keptstart/KeptFile.h"
 
 #include <QXmlStreamReader>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,8 +99,7 @@ struct ListBytes {
 };
 
 // Every record of `text` into `s`, but the list's names, which are left in `list`.
-bool parseAnswers(std::string_view text, std::optional<std::string_view> key, StartupSnapshot& s,
-                  ListBytes& list) {
+bool parseAnswers(std::string_view text, std::optional<std::string_view> key, KeptAnswers& s, ListBytes& list) {
   if (!text.starts_with(kHeader)) return false;
   Reader reader(text);
   reader.skip(kHeader.size());
@@ -167,9 +167,23 @@ char* filledPages(std::size_t size) {
   return at == MAP_FAILED ? nullptr : static_cast<char*>(at);
 }
 
+// Kept files of other surroundings (another language, another configuration file) that
+// stay: a user who switches between a few keeps a fast start in each.
+constexpr std::size_t kOthersKept = 3;
+
+constexpr std::string_view kNewInfix = ".new-";
+
+bool isHash(std::string_view text) {
+  return text.size() == kKeptFileHashLength &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Whether a process of that number runs (or runs under another user, who cannot be asked).
+bool processRuns(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
+
 }  // namespace
 
-std::string Serialize(const StartupSnapshot& s) {
+std::string Serialize(const KeptAnswers& s) {
   std::string out(kHeader);
   record(out, "key", s.key);
   for (const WatchedPath& w : s.watched) {
@@ -215,8 +229,8 @@ bool AreRenderingRules(std::string_view rules) {
   return !reader.hasError();
 }
 
-std::optional<StartupSnapshot> Parse(std::string_view text, std::optional<std::string_view> key) {
-  StartupSnapshot s;
+std::optional<KeptAnswers> Parse(std::string_view text, std::optional<std::string_view> key) {
+  KeptAnswers s;
   ListBytes list;
   if (!parseAnswers(text, key, s, list)) return std::nullopt;
   s.families.reserve(list.count);
@@ -236,47 +250,14 @@ PackedTexts KeptFile::TakeList() {
   return names;
 }
 
-std::string PathState(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return "missing";
-  return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_mode) + " " +
-         std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-         std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ctim.tv_sec) + "." +
-         std::to_string(st.st_ctim.tv_nsec);
-}
-
-void WatchTree(const std::string& root, std::vector<WatchedPath>& out) {
-  // Fontconfig enters every folder below a font folder but those whose names start
-  // with a dot; a new folder changes its parent's time, so none is missed.
-  std::set<std::pair<dev_t, ino_t>> seen;  // a link back up the tree is entered once
-  std::vector<std::string> pending{root};
-  while (!pending.empty()) {
-    std::string path = std::move(pending.back());
-    pending.pop_back();
-    out.push_back({path, PathState(path)});
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !seen.insert({st.st_dev, st.st_ino}).second) continue;
-    DIR* dir = opendir(path.c_str());
-    if (!dir) continue;
-    while (const dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] == '.') continue;
-      if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
-      std::string child = path + "/" + entry->d_name;
-      struct stat cst {};
-      if (stat(child.c_str(), &cst) == 0 && S_ISDIR(cst.st_mode)) pending.push_back(std::move(child));
-    }
-    closedir(dir);
-  }
-}
-
-bool IsCurrent(const StartupSnapshot& snapshot, std::string_view key) {
-  if (snapshot.key != key) return false;
-  for (const WatchedPath& w : snapshot.watched)
+bool IsCurrent(const KeptAnswers& answers, std::string_view key) {
+  if (answers.key != key) return false;
+  for (const WatchedPath& w : answers.watched)
     if (PathState(w.path) != w.state) return false;
   return true;
 }
 
-std::string SnapshotFile(std::string_view key) {
+std::string KeptFilePath(std::string_view key) {
   std::string folder;
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
@@ -287,11 +268,10 @@ std::string SnapshotFile(std::string_view key) {
   } else {
     return {};
   }
-  char hex[17];
+  std::string hex(kKeptFileHashLength, '0');
   const std::uint64_t hash = fnv1a(key);
-  for (int i = 0; i < 16; ++i) hex[i] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 0xF];
-  hex[16] = '\0';
-  return folder + "/quillory/fonts-" + hex;
+  for (std::size_t i = 0; i < kKeptFileHashLength; ++i) hex[i] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 0xF];
+  return folder + "/quillory/" + std::string(kKeptFilePrefix) + hex;
 }
 
 std::uint64_t ListHash(const std::vector<std::string>& list) {
@@ -317,7 +297,7 @@ std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view k
   std::size_t done = 0;
   // Read, not mapped: a mapped file cut short by someone else would end the process.
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_size > 0 &&
-      st.st_size <= kLargestSnapshot) {
+      st.st_size <= kLargestKeptFile) {
     const auto size = static_cast<std::size_t>(st.st_size);
     kept.bytes_ = {filledPages(size), KeptFile::Unmap{size}};
     while (kept.bytes_ && done < size) {
@@ -334,14 +314,14 @@ std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view k
   return kept;
 }
 
-std::optional<StartupSnapshot> ReadSnapshot(const std::string& file, std::string_view key) {
+std::optional<KeptAnswers> ReadKeptAnswers(const std::string& file, std::string_view key) {
   std::optional<KeptFile> kept = ReadKeptFile(file, key);
   if (!kept) return std::nullopt;
   kept->answers.families = kept->TakeList().Strings();
   return std::move(kept->answers);
 }
 
-bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot) {
+bool WriteKeptFile(const std::string& file, const KeptAnswers& answers) {
   const std::size_t slash = file.rfind('/');
   if (slash == std::string::npos || slash == 0) return false;
   // The cache folder itself may not exist yet either.
@@ -353,7 +333,7 @@ bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot) {
     unlink(file.c_str());  // what it holds is what the fonts were before
     return false;
   };
-  const std::string text = Serialize(snapshot);
+  const std::string text = Serialize(answers);
   const std::string temporary = file + ".new-" + std::to_string(getpid());
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   int fd = open(temporary.c_str(), kFlags, 0600);
@@ -378,6 +358,47 @@ bool WriteSnapshot(const std::string& file, const StartupSnapshot& snapshot) {
       return failed(temporary);
   }
   return true;
+}
+
+void TidyKeptFiles(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return;
+  const std::string folder = file.substr(0, slash);
+  const std::string_view own = std::string_view(file).substr(slash + 1);
+  struct stat folderState {};
+  // Only a folder of the user's own: another's, in a shared cache folder, is theirs to tidy.
+  if (lstat(folder.c_str(), &folderState) != 0 || !S_ISDIR(folderState.st_mode) || folderState.st_uid != geteuid())
+    return;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::pair<struct timespec, std::string>> others;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(kKeptFilePrefix) || name.size() < kKeptFilePrefix.size() + kKeptFileHashLength ||
+        !isHash(name.substr(kKeptFilePrefix.size(), kKeptFileHashLength)))
+      continue;
+    const std::string path = folder + "/" + std::string(name);
+    const std::string_view rest = name.substr(kKeptFilePrefix.size() + kKeptFileHashLength);
+    if (rest.starts_with(kNewInfix)) {
+      // "<file>.new-<pid>": written and renamed by one process; left only when it ended
+      // between the two.
+      const std::string_view digits = rest.substr(kNewInfix.size());
+      pid_t pid = 0;
+      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+      if (error == std::errc() && end == digits.data() + digits.size() && pid != getpid() && !processRuns(pid))
+        unlink(path.c_str());
+      continue;
+    }
+    struct stat st {};
+    if (!rest.empty() || name == own || lstat(path.c_str(), &st) != 0) continue;
+    others.emplace_back(st.st_mtim, path);
+  }
+  closedir(dir);
+  if (others.size() <= kOthersKept) return;
+  std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
+    return a.first.tv_sec != b.first.tv_sec ? a.first.tv_sec > b.first.tv_sec : a.first.tv_nsec > b.first.tv_nsec;
+  });
+  for (std::size_t i = kOthersKept; i < others.size(); ++i) unlink(others[i].second.c_str());
 }
 
 }  // namespace fonts

@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts/StartupSnapshot.h"
+#include "platform/fonts/keptstart/KeptFile.h"
 
 namespace fonts {
 
-class StartKeeper {
+// Two threads share it: the session's worker restores, takes the list and checks; the
+// interface thread reads Used() (fixed once restored), and needs the fonts, settles and
+// keeps. The phase and the verdict are atomic; the rest is the worker's alone.
+class KeptStart {
  public:
   enum class Phase {
     Off,       // keeps nothing: no cache folder, or a start that leaves the cache alone
@@ -29,12 +32,12 @@ class StartKeeper {
   // What the comparison of a restored start's answers with the fonts found.
   enum class Verdict { Unchecked, Held, Dropped };
 
-  StartKeeper() = default;
+  KeptStart() = default;
   // `file` "" (no cache folder) keeps nothing.
-  StartKeeper(std::string file, std::string key);
-  ~StartKeeper();
-  StartKeeper(const StartKeeper&) = delete;
-  StartKeeper& operator=(const StartKeeper&) = delete;
+  KeptStart(std::string file, std::string key);
+  ~KeptStart();
+  KeptStart(const KeptStart&) = delete;
+  KeptStart& operator=(const KeptStart&) = delete;
 
   Phase CurrentPhase() const { return phase_; }
   Verdict CurrentVerdict() const { return verdict_; }
@@ -43,16 +46,17 @@ class StartKeeper {
 
   // Hands the kept answers but the list to `use` when the file is sound, for this key and
   // current: Restored when `use` takes them, else Fresh.
-  bool Restore(const std::function<bool(const StartupSnapshot&)>& use);
+  bool Restore(const std::function<bool(const KeptAnswers&)>& use);
   // The restored start's list, read now (most of the file: read beside the window's
   // building, which needs it last); empty once taken, or with nothing restored.
   PackedTexts TakeList();
   // The answers restored, as Check compares them (the list by its hash, once taken).
-  const StartupSnapshot& Used() const { return used_; }
+  const KeptAnswers& Used() const { return used_; }
 
   // Once a restored start has read the fonts: `now` holds what they say for each answer
-  // the start used, `families` the list. Any difference drops the file.
-  Verdict Check(const StartupSnapshot& now, const std::vector<std::string>& families);
+  // the start used (AnswersNow), `families` the list. Any difference, in the whole value
+  // or the list, drops the file.
+  Verdict Check(const KeptAnswers& now, const std::vector<std::string>& families);
 
   // Something needed the fonts before the first paint: the kept answers lacked it.
   void NeedFonts();
@@ -60,7 +64,7 @@ class StartKeeper {
   bool Settle();
   // Writes `answers`, completed by `complete` where given (the list, what a pick before
   // the fonts are read needs), beside the caller, and tidies the folder.
-  void Keep(StartupSnapshot answers, std::function<void(StartupSnapshot&)> complete = {});
+  void Keep(KeptAnswers answers, std::function<void(KeptAnswers&)> complete = {});
   // Until the answers are written.
   void Wait();
 
@@ -68,14 +72,10 @@ class StartKeeper {
   std::string file_, key_;
   std::atomic<Phase> phase_ = Phase::Off;
   std::atomic<Verdict> verdict_ = Verdict::Unchecked;
-  StartupSnapshot used_;
+  KeptAnswers used_;
   std::optional<KeptFile> list_;  // until TakeList
   std::uint64_t usedListHash_ = 0;
   std::future<void> writing_;
 };
-
-// Removes what earlier starts left beside `file`: new files whose writer has ended, and
-// files kept for other surroundings beyond the few used last.
-void TidyKeptFiles(const std::string& file);
 
 }  // namespace fonts

@@ -1,0 +1,121 @@
+#pragma once
+// The font session: the installed family list, the design font and the font a text box
+// shows when a family is picked by name, for one process.
+//
+// Qt's own font database compares every fallback candidate with every installed family,
+// so each new family costs time in proportion to the square of their number. Qt therefore
+// reads a small fontconfig configuration (QtFontSet) with the full configuration's rules
+// and the few faces it must draw with, those that fontconfig's own answers on the full
+// configuration name (DesktopMatch), while the full list and every face come from
+// fontconfig directly (FontCatalog), read on a worker while Qt starts.
+
+#include <QFont>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/fonts/FamilyCoverage.h"
+#include "platform/fonts/FontFiles.h"
+#include "platform/fonts/FontTypes.h"
+#include "platform/fonts/PackedTexts.h"
+#include "platform/fonts/keptstart/WatchedPaths.h"
+
+namespace fonts {
+
+class FontCatalog;
+
+// Whether a start may use what an earlier start found about the fonts (see KeptStart),
+// and keep what it finds itself. The program does; tests leave the user's cache alone.
+enum class KeptStartUse { Use, Ignore };
+
+// One face of a family as a row's details name it.
+struct FamilyFace {
+  String file;
+  int index = 0;  // in a collection
+  String style;
+};
+
+class FontSession {
+ public:
+  // Made before QApplication exists, it starts reading the installed fonts on a worker,
+  // so that Qt starts (display, plugins) while fontconfig loads; made after, it reads
+  // them now and Qt keeps the full configuration it may have read already. The session
+  // is the() until it ends; it ends after QApplication (Qt may draw until then): a worker
+  // still waiting for the first paint is told to skip the fonts, and the session waits
+  // for the reading and the writing of the kept file.
+  explicit FontSession(KeptStartUse use = KeptStartUse::Ignore);
+  ~FontSession();
+  FontSession(const FontSession&) = delete;
+  FontSession& operator=(const FontSession&) = delete;
+
+  // The session Qt's font database follows. Process-wide because Qt's database and
+  // fontconfig's current configuration are: there is one at a time, and asking with
+  // none alive is a programming error (the process ends with a message).
+  static FontSession& the();
+
+  // Once QApplication exists and before any widget is built: waits for the worker's small
+  // configuration and hands it to Qt. A widget built before this makes Qt read the full
+  // configuration itself, which is slow with many fonts.
+  void InstallForQt();
+
+  // The installed families, each once with a clean name, in a stable order.
+  PackedTexts InstalledFamilies();
+
+  // `base` with the family a design names; a design name with no installed family of
+  // that name (the Windows name "宋体") is drawn as fontconfig's rules resolve it or, where
+  // they say nothing of it, with an installed face of the same kind, while the font still
+  // reports the design name.
+  QFont WithDesignFamily(const QFont& base, const String& family);
+
+  // The font `current` becomes when its family is picked by name, its bytes as listed.
+  // Size and the other attributes stay. Qt is given the family's faces under its own name
+  // or, where Qt would misread that, a name of the set's own (see QtFontSet), with the
+  // faces of fontconfig's fallback for every character drawn so far; a name that no
+  // installed face carries is resolved by fontconfig's rules.
+  QFont WithFamily(const QFont& current, const String& family);
+
+  // Makes sure that what Qt must draw of `text` has a font that covers it. True when Qt
+  // was given new faces: text laid out before should be laid out again.
+  bool Cover(const QString& text);
+
+  // Once the first window has been painted: a kept start reads the installed fonts now;
+  // any other keeps what it found for the next start.
+  void AfterFirstPaint();
+
+  // Puts another catalog in place of the installed fonts for the list, the picks and the
+  // cover (tests with fonts of their own); nullptr puts the installed fonts back.
+  void UseCatalog(std::shared_ptr<const FontCatalog> catalog);
+
+  // Font files opened by name join the families a pick can show, installed or not, for
+  // the rest of the run.
+  FontFileResult OpenFontFile(const String& path);
+  // The families of the opened files, each once, in the order they were opened.
+  std::vector<String> OpenedFamilies();
+  // Whether an installed face carries `family`; false for a family only opened.
+  bool IsInstalled(const String& family);
+  std::vector<FamilyFace> FacesOfFamily(const String& family);
+  // Copies the opened files of `family` into the user's font folder; the copies made, or
+  // none with `problem` set. The family counts as installed once the installed fonts
+  // are read again (AdoptInstalled) and hold the copies.
+  std::vector<String> InstallFamily(const String& family, String& problem);
+
+  // The families' faces as they are now, for a worker to ask which cover a text.
+  FamilyCoverage CoverageNow();
+
+  // The installed fonts read again while the program runs: the files and folders whose
+  // change changes them (with their states now), a catalog read anew on any thread
+  // (with the states taken before its fonts were read), and its adoption on the
+  // interface thread, after which the list, the picks and the cover use it.
+  static std::vector<WatchedPath> InstalledWatch();
+  static std::shared_ptr<FontCatalog> LoadInstalledCatalog(std::vector<WatchedPath>& watched);
+  // The states the installed fonts were read under, where the reading is done and took
+  // them; empty otherwise.
+  std::vector<WatchedPath> ReadingWatch();
+  void AdoptInstalled(std::shared_ptr<const FontCatalog> catalog);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fonts
