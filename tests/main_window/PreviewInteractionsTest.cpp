@@ -239,6 +239,7 @@ TEST_F(PreviewInteractions, AHugePasteIsShownWhole) {
     top->repaint();
     EXPECT_LT(LaidOutInPreview(*preview), kShownAtMost);
     const qint64 shapedOnce = shaping.characters();
+    EXPECT_GT(shapedOnce, shapedBefore) << "the paste was shaped where it shows";
     entry->repaint();
     EXPECT_EQ(shaping.characters(), shapedOnce) << "a repaint shapes nothing again";
     QTest::keyClick(entry, Qt::Key_Home);
