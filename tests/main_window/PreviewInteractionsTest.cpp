@@ -223,11 +223,12 @@ TEST_F(PreviewInteractions, AHugePasteIsShownWhole) {
       {"one unbroken run", std::string(300000, 'W')},
       {"10 MB", mixed},
   };
+  const EntryShaping shaping;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     window->Text1.SetText("");
     entry->setFocus();
-    const qint64 shapedBefore = entry->charactersLaidOut();
+    const qint64 shapedBefore = shaping.characters();
     QGuiApplication::clipboard()->setText(QString::fromStdString(c.paste));
     QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(window->Text1.Text(), c.paste) << "the entry has no length limit of its own";
@@ -237,12 +238,13 @@ TEST_F(PreviewInteractions, AHugePasteIsShownWhole) {
     QWidget* top = WindowOf(window->form);
     top->repaint();
     EXPECT_LT(LaidOutInPreview(*preview), kShownAtMost);
-    const qint64 shapedOnce = entry->charactersLaidOut();
+    const qint64 shapedOnce = shaping.characters();
+    EXPECT_GT(shapedOnce, shapedBefore) << "the paste was shaped where it shows";
     entry->repaint();
-    EXPECT_EQ(entry->charactersLaidOut(), shapedOnce) << "a repaint shapes nothing again";
+    EXPECT_EQ(shaping.characters(), shapedOnce) << "a repaint shapes nothing again";
     QTest::keyClick(entry, Qt::Key_Home);
     top->repaint();
-    EXPECT_LT(entry->charactersLaidOut() - shapedBefore, kShownAtMost) << "the end and the start shaped, not all";
+    EXPECT_LT(shaping.characters() - shapedBefore, kShownAtMost) << "the end and the start shaped, not all";
 
     clickRow(1);  // the pick sets the text again, in another font
     top->repaint();

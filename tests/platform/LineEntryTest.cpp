@@ -17,6 +17,8 @@
 #include <QTest>
 #include <functional>
 
+#include "support/Support.h"
+
 namespace {
 
 class Entry : public testing::Test {
@@ -466,9 +468,12 @@ TEST_F(Entry, ALongLineScrollsToTheCursor) {
   key(Qt::Key_Home);
   EXPECT_GT(ink(), 0) << "the letters at the start are in view";
   entry.setCursorPosition(100000);
-  const qint64 before = entry.charactersLaidOut();
-  EXPECT_GT(ink(), 0) << "letters on the left of the cursor";
-  EXPECT_LT(entry.charactersLaidOut() - before, 20000);
+  {
+    const EntryShaping shaping;
+    EXPECT_GT(ink(), 0) << "letters on the left of the cursor";
+    EXPECT_GT(shaping.characters(), 0) << "the paint shaped the window it shows";
+    EXPECT_LT(shaping.characters(), 20000);
+  }
 
   entry.setText(QString(3000, QLatin1Char('x')));
   entry.setSelection(10, 2990);

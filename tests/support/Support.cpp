@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
+#include <atomic>
 
 #include "platform/fonts/session/FontSession.h"
 #include "platform/forms/App.h"
@@ -13,6 +16,27 @@
 #include "platform/desktop/Translations.h"
 
 namespace {
+
+constexpr char kShapingCategory[] = "quillory.widgets.entry";
+std::atomic<long long> shapedCharacters{0};
+QtMessageHandler otherMessages = nullptr;
+QLoggingCategory::CategoryFilter otherCategories = nullptr;
+
+void showShaping(QLoggingCategory* category) {
+  if (otherCategories) otherCategories(category);
+  if (qstrcmp(category->categoryName(), kShapingCategory) == 0) category->setEnabled(QtDebugMsg, true);
+}
+
+void countShaping(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtDebugMsg && context.category && qstrcmp(context.category, kShapingCategory) == 0) {
+    static const QRegularExpression shaped(QStringLiteral("^shaped (\\d+) characters"));
+    const QRegularExpressionMatch match = shaped.match(message);
+    if (match.hasMatch()) shapedCharacters += match.captured(1).toLongLong();
+    return;
+  }
+  if (otherMessages) otherMessages(type, context, message);
+}
+
 class ListSource : public forms::FontSource {
  public:
   explicit ListSource(std::vector<std::string> names) : names_(std::move(names)) {}
@@ -77,3 +101,14 @@ InterfaceLanguage::InterfaceLanguage(const QLocale& locale) {
   forms::InstallTranslations();
 }
 InterfaceLanguage::~InterfaceLanguage() { forms::UseLanguageOf(QLocale(QLocale::Chinese, QLocale::China)); }
+
+EntryShaping::EntryShaping() {
+  shapedCharacters = 0;
+  otherMessages = qInstallMessageHandler(countShaping);
+  otherCategories = QLoggingCategory::installFilter(showShaping);
+}
+EntryShaping::~EntryShaping() {
+  QLoggingCategory::installFilter(otherCategories);
+  qInstallMessageHandler(otherMessages);
+}
+long long EntryShaping::characters() const { return shapedCharacters; }

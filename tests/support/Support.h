@@ -69,3 +69,15 @@ class InterfaceLanguage {
   explicit InterfaceLanguage(const QLocale& locale);
   ~InterfaceLanguage();
 };
+
+// Counts the characters one-line entries shape while it lives, from what they log under
+// quillory.widgets.entry: a paint should shape a window of the text, never all of it.
+class EntryShaping {
+ public:
+  EntryShaping();
+  ~EntryShaping();
+  EntryShaping(const EntryShaping&) = delete;
+  EntryShaping& operator=(const EntryShaping&) = delete;
+  // Characters shaped since it was made.
+  long long characters() const;
+};

@@ -7,6 +7,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -29,22 +30,17 @@ constexpr int kContext = 64;
 // (narrow or invisible characters).
 constexpr int kSpan = 1024;
 constexpr int kWidestSpan = 64 * kSpan;  // beyond this, a view of invisible characters stays blank
-// How far character and word steps look for a boundary.
-constexpr int kCharacterReach = 64;
-constexpr int kWordReach = 256;
+// The text input methods get on each side of the cursor: they ask often.
+constexpr int kAroundCursor = 256;
 // QLineEdit's own margins around its text.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 
-int sizeOf(const QString& text) { return static_cast<int>(text.size()); }
+// Each window of text shaped, with its length: what a paint costs, to see that it never
+// shapes the whole text.
+Q_LOGGING_CATEGORY(shaping, "quillory.widgets.entry", QtWarningMsg)
 
-// A window edge that does not split a surrogate pair.
-int safeEdge(const QString& text, int position) {
-  if (position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
-      text.at(position - 1).isHighSurrogate())
-    return position - 1;
-  return position;
-}
+int sizeOf(const QString& text) { return static_cast<int>(text.size()); }
 
 // As QLineEdit shows it: control characters and separators take the room of a space.
 QString displayed(QStringView text) {
@@ -124,44 +120,26 @@ LineEntry::LineEntry(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAcceptDrops(true);
   layout_.setCacheEnabled(true);
+  connect(&model_, &LineText::reset, this, &LineEntry::reset);
+  connect(&model_, &LineText::replaced, this, &LineEntry::replaced);
+  connect(&model_, &LineText::selectionChanged, this, &LineEntry::selectionChanged);
+  connect(&model_, &LineText::cursorMoved, this, &LineEntry::cursorMoved);
 }
 
-Qt::LayoutDirection LineEntry::textDirection() const { return direction_; }
-
-void LineEntry::setText(const QString& text) {
-  const int oldStart = selectionStart(), oldEnd = selectionEnd();
-  text_ = text;
-  direction_ = text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-  undo_.clear();
-  redo_.clear();
-  separated_ = true;
+void LineEntry::reset() {
   windowStart_ = windowEnd_ = -1;
   viewStart_ = 0;
-  cursor_ = anchor_ = length();
   if (QAccessible::isActive()) {
-    QAccessibleTextUpdateEvent changed(this, 0, QString(), text_);
+    QAccessibleTextUpdateEvent changed(this, 0, QString(), text());
     QAccessible::updateAccessibility(&changed);
   }
-  if (!text_.isEmpty()) emit inserted(text_);
-  selectionChanged(oldStart, oldEnd);
-  cursorMoved();
+  if (!text().isEmpty()) emit inserted(text());
 }
 
 void LineEntry::setReadOnly(bool readOnly) {
   readOnly_ = readOnly;
   restartBlink();
   update();
-}
-
-void LineEntry::setCursorPosition(int position) { moveCursor(std::clamp(position, 0, length()), Mark::Move); }
-
-void LineEntry::setSelection(int start, int length) {
-  const int oldStart = selectionStart(), oldEnd = selectionEnd(), oldCursor = cursor_;
-  anchor_ = std::clamp(start, 0, this->length());
-  cursor_ = std::clamp(start + length, 0, this->length());
-  if (cursor_ != oldCursor) separated_ = true;
-  selectionChanged(oldStart, oldEnd);
-  cursorMoved();
 }
 
 QRect LineEntry::contentsRect() const {
@@ -177,33 +155,33 @@ const QTextLayout& LineEntry::layoutAround(int from, int to) const {
   if (windowStart_ >= 0 && windowStart_ <= std::max(0, from - kContext) &&
       windowEnd_ >= std::min(length(), to + kContext))
     return layout_;
-  windowStart_ = safeEdge(text_, std::max(0, from - kContext));
-  windowEnd_ = safeEdge(text_, std::min(length(), to + kContext));
-  layout_.setText(displayed(QStringView(text_).mid(windowStart_, windowEnd_ - windowStart_)));
+  windowStart_ = SafeEdge(text(), std::max(0, from - kContext));
+  windowEnd_ = SafeEdge(text(), std::min(length(), to + kContext));
+  layout_.setText(displayed(QStringView(text()).mid(windowStart_, windowEnd_ - windowStart_)));
   layout_.setFont(font());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setFlags(QTextOption::IncludeTrailingSpaces);
-  option.setTextDirection(direction_);
+  option.setTextDirection(textDirection());
   // x counts from the layout's left in either direction; the view places it.
   option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
   layout_.setTextOption(option);
-  if (!preedit_.isEmpty() && cursor_ >= windowStart_ && cursor_ <= windowEnd_)
-    layout_.setPreeditArea(cursor_ - windowStart_, preedit_);
+  if (!preedit_.isEmpty() && cursor() >= windowStart_ && cursor() <= windowEnd_)
+    layout_.setPreeditArea(cursor() - windowStart_, preedit_);
   else
     layout_.setPreeditArea(-1, QString());
   layout_.beginLayout();
   layout_.createLine();
   layout_.endLayout();
-  laidOut_ += windowEnd_ - windowStart_;
+  qCDebug(shaping, "shaped %d characters from %d", windowEnd_ - windowStart_, windowStart_);
   return layout_;
 }
 
 int LineEntry::inLayout(int position) const {
-  return position - windowStart_ + (position > cursor_ ? sizeOf(layout_.preeditAreaText()) : 0);
+  return position - windowStart_ + (position > cursor() ? sizeOf(layout_.preeditAreaText()) : 0);
 }
 
-int LineEntry::caretInLayout() const { return cursor_ - windowStart_ + preeditCursor_; }
+int LineEntry::caretInLayout() const { return cursor() - windowStart_ + preeditCursor_; }
 
 qreal LineEntry::xOf(int position) const { return layout_.lineAt(0).cursorToX(inLayout(position)); }
 
@@ -212,7 +190,7 @@ QPointF LineEntry::origin() const {
   // text running right to left.
   const QRect area = contentsRect();
   const QFontMetrics metrics(font());
-  const qreal x = direction_ == Qt::RightToLeft ? area.x() + area.width() - viewX() : area.x() - viewX();
+  const qreal x = textDirection() == Qt::RightToLeft ? area.x() + area.width() - viewX() : area.x() - viewX();
   return QPointF(x, area.y() + (area.height() - metrics.height() + 1) / 2);
 }
 
@@ -220,7 +198,7 @@ int LineEntry::positionAt(QPoint point) const {
   layoutAround(std::max(0, viewStart_ - kSpan), std::min(length(), viewStart_ + kSpan));
   const int at = layout_.lineAt(0).xToCursor(point.x() - origin().x(), QTextLine::CursorBetweenCharacters);
   // Inside the text being composed: at the cursor.
-  const int caret = cursor_ - windowStart_, composed = sizeOf(layout_.preeditAreaText());
+  const int caret = cursor() - windowStart_, composed = sizeOf(layout_.preeditAreaText());
   return std::clamp(windowStart_ + (at <= caret ? at : std::max(caret, at - composed)), 0, length());
 }
 
@@ -241,12 +219,12 @@ bool LineEntry::fits(int from, int to, int width) const {
 }
 
 int LineEntry::viewStartEndingAt(int position, int width) const {
-  const int from = safeEdge(text_, std::max(0, position - kSpan));
+  const int from = SafeEdge(text(), std::max(0, position - kSpan));
   layoutAround(from, position);
-  const qreal forward = direction_ == Qt::RightToLeft ? -1 : 1;
+  const qreal forward = textDirection() == Qt::RightToLeft ? -1 : 1;
   const qreal edge = xOf(position) - forward * (width - 1);
   int start = windowStart_ + layout_.lineAt(0).xToCursor(edge, QTextLine::CursorBetweenCharacters);
-  if (start < position && forward * (xOf(start) - edge) < 0) start = step(start, Step::Character, 1);
+  if (start < position && forward * (xOf(start) - edge) < 0) start = model_.next(start, Step::Character);
   return std::clamp(start, from, position);
 }
 
@@ -255,10 +233,10 @@ int LineEntry::viewStartEndingAt(int position, int width) const {
 // the caret's x, puts it.
 void LineEntry::ensureCursorVisible() {
   const int width = std::max(1, contentsRect().width());
-  if (cursor_ < viewStart_)
-    viewStart_ = cursor_;
-  else if (!fits(viewStart_, cursor_, width))
-    viewStart_ = viewStartEndingAt(cursor_, width);
+  if (cursor() < viewStart_)
+    viewStart_ = cursor();
+  else if (!fits(viewStart_, cursor(), width))
+    viewStart_ = viewStartEndingAt(cursor(), width);
   // No room left blank at the far edge while text is hidden at the start, as after
   // deleting at the end.
   if (viewStart_ > 0 && fits(viewStart_, length(), width)) viewStart_ = viewStartEndingAt(length(), width);
@@ -270,66 +248,26 @@ void LineEntry::cursorMoved() {
   update();
   if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
   if (QAccessible::isActive()) {
-    QAccessibleTextCursorEvent moved(this, cursor_);
+    QAccessibleTextCursorEvent moved(this, cursor());
     QAccessible::updateAccessibility(&moved);
   }
 }
 
-void LineEntry::selectionChanged(int oldStart, int oldEnd) {
-  if (selectionStart() == oldStart && selectionEnd() == oldEnd) return;
+void LineEntry::selectionChanged() {
   if (QAccessible::isActive()) {
     QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionEnd());
-    selected.setCursorPosition(cursor_);
+    selected.setCursorPosition(cursor());
     QAccessible::updateAccessibility(&selected);
   }
 }
 
 void LineEntry::moveCursor(int position, Mark mark) {
-  const int oldStart = selectionStart(), oldEnd = selectionEnd();
-  if (position != cursor_) separated_ = true;
-  cursor_ = position;
-  if (mark == Mark::Move) anchor_ = position;
-  selectionChanged(oldStart, oldEnd);
-  // As on any X11 desktop, a selection made with the keys or the mouse is the primary one.
+  model_.moveCursor(position, mark);
   if (mark == Mark::Select) copy(QClipboard::Selection);
-  cursorMoved();
 }
 
-void LineEntry::edit(Kind kind, int at, int count, const QString& added) {
-  const QString removed = text_.mid(at, count);
-  // Joined to the step before it, as QLineEdit joins its one-character commands: a run
-  // of the same kind that continues where the last left off, or anything that follows
-  // the removal of a selection.
-  if (!separated_ && !undo_.empty()) {
-    Edit& last = undo_.back();
-    const int lastEnd = last.at + sizeOf(last.added);
-    const bool joins = last.kind == kind || last.kind == Kind::Selection;
-    if (joins && kind == Kind::Typing && count == 0 && at == lastEnd) {
-      last.added += added;
-      last.kind = kind;
-    } else if (joins && kind == Kind::Backspace && added.isEmpty() && last.added.isEmpty() && at + count == last.at) {
-      last.at = at;
-      last.removed.prepend(removed);
-    } else if (joins && kind == Kind::Delete && added.isEmpty() && last.added.isEmpty() && at == last.at) {
-      last.removed += removed;
-    } else {
-      undo_.push_back({kind, at, removed, added, anchor_, cursor_});
-    }
-  } else {
-    undo_.push_back({kind, at, removed, added, anchor_, cursor_});
-  }
-  separated_ = kind == Kind::Other;
-  redo_.clear();
-  replace(at, count, added);
-}
-
-void LineEntry::replace(int at, int count, const QString& added) {
-  const int oldStart = selectionStart(), oldEnd = selectionEnd();
-  const QString removed = QAccessible::isActive() ? text_.mid(at, count) : QString();
-  text_.replace(at, count, added);
-  direction_ = text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+void LineEntry::replaced(int at, const QString& removed, const QString& added) {
   windowStart_ = windowEnd_ = -1;
-  cursor_ = anchor_ = at + sizeOf(added);
   viewStart_ = std::min(viewStart_, length());
   if (QAccessible::isActive()) {
     if (!removed.isEmpty()) {
@@ -342,39 +280,6 @@ void LineEntry::replace(int at, int count, const QString& added) {
     }
   }
   if (!added.isEmpty()) emit inserted(added);
-  selectionChanged(oldStart, oldEnd);
-  cursorMoved();
-}
-
-void LineEntry::insert(const QString& piece) { edit(Kind::Typing, selectionStart(), selectionLength(), piece); }
-
-void LineEntry::remove(int from, int count) {
-  from = std::clamp(from, 0, length());
-  count = std::clamp(count, 0, length() - from);
-  if (count == 0) return;
-  separated_ = true;
-  edit(Kind::Other, from, count, QString());
-}
-
-void LineEntry::removeSelection() {
-  if (hasSelectedText()) edit(Kind::Selection, selectionStart(), selectionLength(), QString());
-}
-
-void LineEntry::deleteTo(Kind kind, int position) {
-  if (hasSelectedText()) return removeSelection();
-  const int from = std::min(cursor_, position), to = std::max(cursor_, position);
-  if (from != to) edit(kind, from, to - from, QString());
-}
-
-int LineEntry::step(int position, Step unit, int direction) const {
-  const int reach = unit == Step::Word ? kWordReach : kCharacterReach;
-  const int low = safeEdge(text_, std::max(0, position - reach));
-  const int high = safeEdge(text_, std::min(length(), position + reach));
-  QTextLayout probe(text_.mid(low, high - low));
-  const QTextLayout::CursorMode mode = unit == Step::Word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
-  const int at = direction > 0 ? probe.nextCursorPosition(position - low, mode)
-                               : probe.previousCursorPosition(position - low, mode);
-  return low + at;
 }
 
 void LineEntry::copy(QClipboard::Mode mode) const {
@@ -387,31 +292,9 @@ void LineEntry::paste(QClipboard::Mode mode) {
   const QString pasted = QGuiApplication::clipboard()->text(mode);
   if (pasted.isEmpty() && !hasSelectedText()) return;
   // A paste is an undo step of its own.
-  separated_ = true;
+  model_.separate();
   insert(pasted);
-  separated_ = true;
-}
-
-void LineEntry::undo() { replay(undo_, redo_, Replay::Undo); }
-void LineEntry::redo() { replay(redo_, undo_, Replay::Redo); }
-
-void LineEntry::replay(std::vector<Edit>& from, std::vector<Edit>& to, Replay way) {
-  if (from.empty()) return;
-  Edit edit = std::move(from.back());
-  from.pop_back();
-  const QString& now = way == Replay::Undo ? edit.added : edit.removed;
-  const QString& then = way == Replay::Undo ? edit.removed : edit.added;
-  replace(edit.at, sizeOf(now), then);
-  if (way == Replay::Undo) {
-    // Where the cursor and selection were before the step, as QLineEdit puts them back.
-    const int oldStart = selectionStart(), oldEnd = selectionEnd();
-    anchor_ = std::clamp(edit.anchorBefore, 0, length());
-    cursor_ = std::clamp(edit.cursorBefore, 0, length());
-    selectionChanged(oldStart, oldEnd);
-    cursorMoved();
-  }
-  separated_ = true;
-  to.push_back(std::move(edit));
+  model_.separate();
 }
 
 void LineEntry::restartBlink() {
@@ -444,7 +327,7 @@ void LineEntry::paintEvent(QPaintEvent*) {
   // Enough text to fill the view: more when the characters are narrow.
   for (int span = kSpan;; span *= 2) {
     layoutAround(viewStart_, std::min(length(), viewStart_ + span));
-    const qreal shown = direction_ == Qt::RightToLeft ? viewX() : layout_.lineAt(0).naturalTextWidth() - viewX();
+    const qreal shown = textDirection() == Qt::RightToLeft ? viewX() : layout_.lineAt(0).naturalTextWidth() - viewX();
     if (windowEnd_ >= length() || span >= kWidestSpan || shown >= area.width()) break;
   }
   const QPointF at = origin();
@@ -452,7 +335,7 @@ void LineEntry::paintEvent(QPaintEvent*) {
   QList<QTextLayout::FormatRange> selections;
   if (!layout_.preeditAreaText().isEmpty()) {
     QTextLayout::FormatRange composed;
-    composed.start = cursor_ - windowStart_;
+    composed.start = cursor() - windowStart_;
     composed.length = sizeOf(layout_.preeditAreaText());
     composed.format.setFontUnderline(true);
     selections.append(composed);
@@ -468,7 +351,7 @@ void LineEntry::paintEvent(QPaintEvent*) {
   }
   painter.setPen(palette().color(QPalette::Text));
   layout_.draw(&painter, at, selections, area);
-  const int caret = dropCursor_ >= 0 ? dropCursor_ : cursor_;
+  const int caret = dropCursor_ >= 0 ? dropCursor_ : cursor();
   if (caretShown_ && caret >= windowStart_ && caret <= windowEnd_)
     layout_.drawCursor(&painter, at, dropCursor_ >= 0 ? inLayout(caret) : caretInLayout(),
                        style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
@@ -477,16 +360,18 @@ void LineEntry::paintEvent(QPaintEvent*) {
 int LineEntry::target(Target where) const {
   // QLineEdit steps in logical order from the cursor, a selection or not, its arrows
   // mirrored in text that runs right to left.
-  const int forward = direction_ == Qt::RightToLeft ? -1 : 1;
+  const bool mirrored = textDirection() == Qt::RightToLeft;
+  auto ahead = [&](Step unit) { return mirrored ? model_.previous(cursor(), unit) : model_.next(cursor(), unit); };
+  auto back = [&](Step unit) { return mirrored ? model_.next(cursor(), unit) : model_.previous(cursor(), unit); };
   switch (where) {
-    case Target::NextCharacter: return step(cursor_, Step::Character, forward);
-    case Target::PreviousCharacter: return step(cursor_, Step::Character, -forward);
-    case Target::NextWord: return step(cursor_, Step::Word, forward);
-    case Target::PreviousWord: return step(cursor_, Step::Word, -forward);
+    case Target::NextCharacter: return ahead(Step::Character);
+    case Target::PreviousCharacter: return back(Step::Character);
+    case Target::NextWord: return ahead(Step::Word);
+    case Target::PreviousWord: return back(Step::Word);
     case Target::Start: return 0;
     case Target::End: return length();
   }
-  return cursor_;
+  return cursor();
 }
 
 void LineEntry::keyPressEvent(QKeyEvent* event) {
@@ -530,27 +415,25 @@ void LineEntry::keyPressEvent(QKeyEvent* event) {
   } else if (event == QKeySequence::Copy)
     copy();
   else if (event == QKeySequence::Cut && editable)
-    copy(), removeSelection();
+    copy(), model_.removeSelection();
   else if (event == QKeySequence::Paste && editable)
     paste();
   else if (event == QKeySequence::Undo && editable)
-    undo();
+    model_.undo();
   else if (event == QKeySequence::Redo && editable)
-    redo();
+    model_.redo();
   else if (event == QKeySequence::DeleteEndOfWord && editable) {
     // As QLineEdit: select to the word's end, then delete the selection.
-    if (!hasSelectedText()) moveCursor(step(cursor_, Step::Word, 1), Mark::Select);
-    removeSelection();
+    if (!hasSelectedText()) moveCursor(model_.next(cursor(), Step::Word), Mark::Select);
+    model_.removeSelection();
   } else if (event == QKeySequence::DeleteStartOfWord && editable) {
-    if (!hasSelectedText()) moveCursor(step(cursor_, Step::Word, -1), Mark::Select);
-    removeSelection();
+    if (!hasSelectedText()) moveCursor(model_.previous(cursor(), Step::Word), Mark::Select);
+    model_.removeSelection();
   } else if (event == QKeySequence::Delete && editable)
-    deleteTo(Kind::Delete, step(cursor_, Step::Character, 1));
-  else if (event->key() == Qt::Key_Backspace && editable) {
-    // One code point back, as QLineEdit: a combining mark goes on its own.
-    const bool pair = cursor_ >= 2 && text_.at(cursor_ - 1).isLowSurrogate() && text_.at(cursor_ - 2).isHighSurrogate();
-    deleteTo(Kind::Backspace, std::max(0, cursor_ - (pair ? 2 : 1)));
-  } else if (editable && typesText(*event))
+    model_.deleteForward();
+  else if (event->key() == Qt::Key_Backspace && editable)
+    model_.backspace();
+  else if (editable && typesText(*event))
     insert(event->text());
   else
     return event->ignore();
@@ -572,24 +455,24 @@ void LineEntry::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant LineEntry::inputMethodQuery(Qt::InputMethodQuery query) const {
   // The text around the cursor, not all of it: input methods ask often.
-  const int around = std::max(0, cursor_ - kWordReach);
+  const int around = std::max(0, cursor() - kAroundCursor);
   switch (query) {
     case Qt::ImEnabled: return isEnabled() && !readOnly_;
     case Qt::ImFont: return font();
     case Qt::ImCursorRectangle: {
       // The cursor is kept in view, so this shapes no more than a paint does.
       const QRect area = contentsRect();
-      layoutAround(std::min(viewStart_, cursor_), std::max(viewStart_, cursor_));
+      layoutAround(std::min(viewStart_, cursor()), std::max(viewStart_, cursor()));
       const qreal caret = layout_.lineAt(0).cursorToX(caretInLayout());
       return QRect(qRound(origin().x() + caret), area.y(), 1, area.height());
     }
-    case Qt::ImAbsolutePosition: return cursor_;
-    case Qt::ImCursorPosition: return cursor_ - around;
-    case Qt::ImAnchorPosition: return std::clamp(anchor_, around, around + 2 * kWordReach) - around;
-    case Qt::ImSurroundingText: return text_.mid(around, 2 * kWordReach);
-    case Qt::ImCurrentSelection: return selectionLength() <= 2 * kWordReach ? selectedText() : QString();
-    case Qt::ImTextBeforeCursor: return text_.mid(around, cursor_ - around);
-    case Qt::ImTextAfterCursor: return text_.mid(cursor_, kWordReach);
+    case Qt::ImAbsolutePosition: return cursor();
+    case Qt::ImCursorPosition: return cursor() - around;
+    case Qt::ImAnchorPosition: return std::clamp(model_.anchor(), around, around + 2 * kAroundCursor) - around;
+    case Qt::ImSurroundingText: return text().mid(around, 2 * kAroundCursor);
+    case Qt::ImCurrentSelection: return selectionLength() <= 2 * kAroundCursor ? selectedText() : QString();
+    case Qt::ImTextBeforeCursor: return text().mid(around, cursor() - around);
+    case Qt::ImTextAfterCursor: return text().mid(cursor(), kAroundCursor);
     case Qt::ImHints: return static_cast<int>(inputMethodHints());
     default: return QWidget::inputMethodQuery(query);
   }
@@ -628,12 +511,8 @@ void LineEntry::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   const int position = positionAt(at);
-  if (position == cursor_) return;
-  const int oldStart = selectionStart(), oldEnd = selectionEnd();
-  if (position != cursor_) separated_ = true;
-  cursor_ = position;
-  selectionChanged(oldStart, oldEnd);
-  cursorMoved();
+  // Selecting as the mouse goes; the selection is the primary one once the button is up.
+  if (position != cursor()) model_.moveCursor(position, Mark::Select);
 }
 
 void LineEntry::mouseReleaseEvent(QMouseEvent* event) {
@@ -650,13 +529,7 @@ void LineEntry::mouseReleaseEvent(QMouseEvent* event) {
 
 void LineEntry::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-  const int at = positionAt(event->position().toPoint());
-  // QLineEdit's word: from the start of the word at the click to the next word's start,
-  // less the blanks before it.
-  const int start = step(std::min(at + 1, length()), Step::Word, -1);
-  int end = step(start, Step::Word, 1);
-  while (end > at && end > 0 && text_.at(end - 1).isSpace()) --end;
-  setSelection(start, end - start);
+  model_.selectWordAt(positionAt(event->position().toPoint()));
   copy(QClipboard::Selection);
   doubleClickAt_ = event->timestamp();
   doubleClickPoint_ = event->position().toPoint();
@@ -672,7 +545,7 @@ void LineEntry::startDrag() {
   drag->setMimeData(carried);
   const Qt::DropAction done = drag->exec(readOnly_ ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction);
   // Moved out to another place: gone from here. A move within the entry is the drop's.
-  if (done == Qt::MoveAction && !readOnly_ && drag->target() != this && text_.mid(start, count) == dragged)
+  if (done == Qt::MoveAction && !readOnly_ && drag->target() != this && text().mid(start, count) == dragged)
     remove(start, count);
 }
 
@@ -716,7 +589,7 @@ void LineEntry::dropEvent(QDropEvent* event) {
   }
   event->accept();
   moveCursor(at, Mark::Move);
-  separated_ = true;
+  model_.separate();
   insert(dropped);
   // As QLineEdit: what was dragged within the entry stays selected.
   if (event->source() == this) setSelection(at, sizeOf(dropped));
@@ -735,11 +608,7 @@ void LineEntry::focusInEvent(QFocusEvent* event) {
 }
 
 void LineEntry::focusOutEvent(QFocusEvent* event) {
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-    const int oldStart = selectionStart(), oldEnd = selectionEnd();
-    anchor_ = cursor_;
-    selectionChanged(oldStart, oldEnd);
-  }
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) model_.deselect();
   restartBlink();
   update();
   QWidget::focusOutEvent(event);
@@ -773,19 +642,19 @@ QMenu* LineEntry::createContextMenu() {
     connect(action, &QAction::triggered, this, act);
   };
   if (editable) {
-    add("&Undo", QKeySequence::Undo, "edit-undo", !undo_.empty(), [this] { undo(); });
-    add("&Redo", QKeySequence::Redo, "edit-redo", !redo_.empty(), [this] { redo(); });
+    add("&Undo", QKeySequence::Undo, "edit-undo", model_.canUndo(), [this] { model_.undo(); });
+    add("&Redo", QKeySequence::Redo, "edit-redo", model_.canRedo(), [this] { model_.redo(); });
     menu->addSeparator();
-    add("Cu&t", QKeySequence::Cut, "edit-cut", hasSelectedText(), [this] { copy(), removeSelection(); });
+    add("Cu&t", QKeySequence::Cut, "edit-cut", hasSelectedText(), [this] { copy(), model_.removeSelection(); });
   }
   add("&Copy", QKeySequence::Copy, "edit-copy", hasSelectedText(), [this] { copy(); });
   if (editable) {
     add("&Paste", QKeySequence::Paste, "edit-paste", !QGuiApplication::clipboard()->text().isEmpty(),
         [this] { paste(); });
-    add("Delete", QKeySequence::UnknownKey, "edit-delete", hasSelectedText(), [this] { removeSelection(); });
+    add("Delete", QKeySequence::UnknownKey, "edit-delete", hasSelectedText(), [this] { model_.removeSelection(); });
   }
   menu->addSeparator();
-  add("Select All", QKeySequence::SelectAll, "select-all", !text_.isEmpty() && selectionLength() != length(),
+  add("Select All", QKeySequence::SelectAll, "select-all", !text().isEmpty() && selectionLength() != length(),
       [this] { selectAll(); });
   return menu;
 }

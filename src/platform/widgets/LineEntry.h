@@ -7,7 +7,8 @@
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
-#include <vector>
+
+#include "platform/widgets/LineText.h"
 
 class QMenu;
 
@@ -16,42 +17,41 @@ namespace forms {
 // QLineEdit shapes its whole text on every change and keeps the glyphs of all of it: a
 // paste of 10 MB took minutes and hundreds of megabytes. This entry keeps the text as a
 // string and shapes a window of a few thousand characters around the part it shows.
-// Positions are int UTF-16 offsets, as QLineEdit's and QTextLayout's are.
+// Positions are int UTF-16 offsets, as QLineEdit's and QTextLayout's are. The text, cursor,
+// selection and undo history are its LineText's; the entry shows them and drives them.
 class LineEntry : public QWidget {
   Q_OBJECT
  public:
   explicit LineEntry(QWidget* parent = nullptr);
 
-  const QString& text() const { return text_; }
-  void setText(const QString& text);
+  const QString& text() const { return model_.text(); }
+  void setText(const QString& text) { model_.setText(text); }
   void clear() { setText(QString()); }
   bool isReadOnly() const { return readOnly_; }
   void setReadOnly(bool readOnly);
 
-  int cursorPosition() const { return cursor_; }
-  void setCursorPosition(int position);
-  bool hasSelectedText() const { return anchor_ != cursor_; }
-  int selectionStart() const { return std::min(anchor_, cursor_); }
-  int selectionEnd() const { return std::max(anchor_, cursor_); }
-  int selectionLength() const { return selectionEnd() - selectionStart(); }
-  QString selectedText() const { return text_.mid(selectionStart(), selectionLength()); }
+  int cursorPosition() const { return model_.cursor(); }
+  void setCursorPosition(int position) { model_.moveCursor(position, Mark::Move); }
+  bool hasSelectedText() const { return model_.hasSelection(); }
+  int selectionStart() const { return model_.selectionStart(); }
+  int selectionEnd() const { return model_.selectionEnd(); }
+  int selectionLength() const { return model_.selectionLength(); }
+  QString selectedText() const { return model_.selectedText(); }
   // Selects from start, length units on; the cursor ends at the far end.
-  void setSelection(int start, int length);
+  void setSelection(int start, int length) { model_.setSelection(start, length); }
   void selectAll() { setSelection(0, length()); }
   // Replaces the selection (or inserts at the cursor), as typing does.
-  void insert(const QString& piece);
+  void insert(const QString& piece) { model_.insert(piece); }
   // Removes [from, from + count) as one edit of its own.
-  void remove(int from, int count);
+  void remove(int from, int count) { model_.remove(from, count); }
 
-  // Characters shaped since construction: a paint shapes a window, never the whole text.
-  qint64 charactersLaidOut() const { return laidOut_; }
   // The box of the character at `position` in widget coordinates, empty when it is far
   // out of view.
   QRect characterRect(int position) const;
   // The position nearest a point in widget coordinates.
   int positionAt(QPoint point) const;
   // The direction the text runs in: its first strong character's, as QLineEdit takes it.
-  Qt::LayoutDirection textDirection() const;
+  Qt::LayoutDirection textDirection() const { return model_.direction(); }
 
   // The entry's context menu (QLineEdit's actions), owned by the caller.
   QMenu* createContextMenu();
@@ -84,18 +84,10 @@ class LineEntry : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  int length() const { return static_cast<int>(text_.size()); }
-  // What an edit was, for grouping edits into undo steps as QLineEdit does: typing runs,
-  // Backspace runs and Delete runs each undo in one step, and whatever follows the
-  // removal of a selection joins it.
-  enum class Kind { Typing, Backspace, Delete, Selection, Other };
-  // One undo step: at `at`, `removed` gave way to `added`; the selection before it.
-  struct Edit {
-    Kind kind;
-    int at;
-    QString removed, added;
-    int anchorBefore, cursorBefore;
-  };
+  using Mark = LineText::Mark;
+  using Step = LineText::Step;
+  int length() const { return model_.length(); }
+  int cursor() const { return model_.cursor(); }
 
   QRect contentsRect() const;
   // The layout of text around the view, with the view's edge and the cursor in it.
@@ -111,40 +103,26 @@ class LineEntry : public QWidget {
   // The view's first position that puts `position` at the far edge.
   int viewStartEndingAt(int position, int width) const;
   void ensureCursorVisible();
-  // Whether a move takes the anchor along or selects up to the new position.
-  enum class Mark { Move, Select };
   enum class Target { NextCharacter, PreviousCharacter, NextWord, PreviousWord, Start, End };
   int target(Target where) const;
+  // A move of the cursor; a selection made so is the primary one, as on any X11 desktop.
   void moveCursor(int position, Mark mark);
-  enum class Replay { Undo, Redo };
-
-  void edit(Kind kind, int at, int count, const QString& added);
-  void replace(int at, int count, const QString& added);
-  void replay(std::vector<Edit>& from, std::vector<Edit>& to, Replay way);
-  void removeSelection();
-  void deleteTo(Kind kind, int position);
-  // QTextLayout's own cursor steps (graphemes or words), found in a window of the text.
-  enum class Step { Character, Word };
-  int step(int position, Step unit, int direction) const;
+  // Following the model: the text set or edited, the cursor moved, the selection changed.
+  void reset();
+  void replaced(int at, const QString& removed, const QString& added);
+  void cursorMoved();
+  void selectionChanged();
   void copy(QClipboard::Mode mode = QClipboard::Clipboard) const;
   void paste(QClipboard::Mode mode = QClipboard::Clipboard);
-  void undo();
-  void redo();
   void restartBlink();
-  void cursorMoved();
-  void selectionChanged(int oldStart, int oldEnd);
   void startDrag();
 
-  QString text_;
-  Qt::LayoutDirection direction_ = Qt::LeftToRight;  // textDirection(), kept
-  int cursor_ = 0, anchor_ = 0;
+  LineText model_;
   int viewStart_ = 0;  // the first position at the view's starting edge
   bool readOnly_ = false;
   bool caretShown_ = false;
   int blinkTimer_ = 0;
-  std::vector<Edit> undo_, redo_;
-  bool separated_ = true;  // the next edit starts an undo step of its own
-  QString preedit_;        // what an input method is composing, shown at the cursor
+  QString preedit_;  // what an input method is composing, shown at the cursor
   int preeditCursor_ = 0;
   // Mouse state: a press in the selection may start a drag; a third click selects all.
   QPoint pressedAt_;
@@ -157,7 +135,6 @@ class LineEntry : public QWidget {
   // or the window changes.
   mutable QTextLayout layout_;
   mutable int windowStart_ = -1, windowEnd_ = -1;
-  mutable qint64 laidOut_ = 0;
 };
 
 }  // namespace forms
