@@ -5,8 +5,9 @@
 #include "app/CommandLine.h"
 #include "frame/MyBorder.h"
 #include "main_window/Form1.h"
+#include "platform/fontlist/InstalledFonts.h"
+#include "platform/fontlist/OpenedFonts.h"
 #include "platform/forms/Application.h"
-#include "platform/forms/OpenedFonts.h"
 
 int main(int argc, char** argv) {
   // Answered before any display is opened, so that they work where there is none.
@@ -17,9 +18,10 @@ int main(int argc, char** argv) {
     return answer.status;
   }
   forms::Application app(argc, argv);
+  fontlist::FollowInstalledFonts();
   MyBorder::RegisterType();
   Form1 window;
   window.form.Show();
-  forms::OpenFontFiles(window.form, answer.files);
+  fontlist::OpenFontFiles(window.form, answer.files);
   return app.Exec();
 }

@@ -11,13 +11,12 @@
 #include "platform/desktop/StartupFailure.h"
 #include "platform/desktop/Translations.h"
 #include "platform/fonts/FontPath.h"
-#include "platform/forms/OpenedFonts.h"
 
 namespace forms {
 namespace {
 
 // Qt's own lines while it starts, held back until it is known whether it could.
-QStringList& heldBack() {
+QStringList& theHeldBackLines() {
   static QStringList lines;
   return lines;
 }
@@ -26,10 +25,10 @@ QStringList& heldBack() {
 // unreachable display, or a plugin that is missing or broken. Said plainly in one line
 // instead, naming which, with no dump.
 void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  heldBack().append(message);
+  theHeldBackLines().append(message);
   if (type != QtFatalMsg) return;
   std::vector<std::string> said;
-  for (const QString& line : heldBack()) said.push_back(line.toStdString());
+  for (const QString& line : theHeldBackLines()) said.push_back(line.toStdString());
   const StartupEnvironment environment{qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(),
                                        qEnvironmentVariable("DISPLAY").toStdString(),
                                        qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()};
@@ -55,11 +54,10 @@ Application::Application(int& argc, char** argv) {
   impl_ = std::make_unique<Impl>(argc, argv);
   fonts::InstallForQt();
   qInstallMessageHandler(previous);
-  for (const QString& line : heldBack()) std::fprintf(stderr, "%s\n", qPrintable(line));
-  heldBack().clear();
+  for (const QString& line : theHeldBackLines()) std::fprintf(stderr, "%s\n", qPrintable(line));
+  theHeldBackLines().clear();
   InstallTranslations();
   PaintProbe::InstallIfAsked();
-  FollowInstalledFonts();
 }
 
 Application::~Application() = default;
