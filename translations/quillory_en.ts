@@ -212,10 +212,6 @@ cannot be opened does not change it.
         <translation>Files:</translation>
     </message>
     <message>
-        <source>另有 %1 个文件</source>
-        <translation>and %1 more files</translation>
-    </message>
-    <message>
         <source>样式：</source>
         <translation>Styles:</translation>
     </message>
@@ -258,6 +254,13 @@ cannot be opened does not change it.
     <message>
         <source>无法打开字体文件“%1”：%2</source>
         <translation>Cannot open the font file &apos;%1&apos;: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>另有 %n 个文件</source>
+        <translation>
+            <numerusform>and %n more file</numerusform>
+            <numerusform>and %n more files</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -5,9 +5,10 @@
 #include "app/CommandLine.h"
 #include "frame/MyBorder.h"
 #include "main_window/Form1.h"
+#include "platform/fontlist/InstalledFonts.h"
+#include "platform/fontlist/OpenedFonts.h"
 #include "platform/fonts/session/FontSession.h"
 #include "platform/forms/Application.h"
-#include "platform/forms/OpenedFonts.h"
 
 int main(int argc, char** argv) {
   // Answered before any display is opened, so that they work where there is none.
@@ -21,9 +22,10 @@ int main(int argc, char** argv) {
   // draw until then.
   fonts::FontSession fontSession(fonts::KeptStartUse::Use);
   forms::Application app(argc, argv);
+  fontlist::FollowInstalledFonts();
   MyBorder::RegisterType();
   Form1 window;
   window.form.Show();
-  forms::OpenFontFiles(window.form, answer.files);
+  fontlist::OpenFontFiles(window.form, answer.files);
   return app.Exec();
 }

@@ -2,6 +2,8 @@
 
 #include "main_window/ControlLayout.h"
 #include "main_window/Form1Design.h"
+#include "platform/fontlist/FontList.h"
+#include "platform/fontlist/OpenedFonts.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Screen.h"
 #include "platform/forms/Text.h"
@@ -30,8 +32,9 @@ Form1::Form1()
   Text1.KeyPress = [this](forms::Integer& KeyAscii) { Text1_KeyPress(KeyAscii); };
   form.FontsChange = [this] { Form_FontsChange(); };
   form.FontOpened = [this](const forms::String& family) { Form_FontOpened(family); };
+  form.FilesDropped = [this](const std::vector<forms::String>& paths) { Form_FilesDropped(paths); };
   List1.ShownChange = [this] { List1_ShownChange(); };
-  List1.DescribeFonts(Text1);
+  fontlist::DescribeFonts(List1, Text1);
 }
 
 void Form1::RefreshCaption() {
@@ -101,10 +104,12 @@ void Form1::Form_FontOpened(const forms::String& family) {
     if (List1.List(i) == family) return List1.SetListIndex(i);
 }
 
+void Form1::Form_FilesDropped(const std::vector<forms::String>& paths) { fontlist::OpenFontFiles(form, paths); }
+
 void Form1::List1_ShownChange() {
   const forms::Long total = Screen::FontCount();
   if (List1.ListCount() == total)
-    Label3.SetCaption("字体列表（共有" + Str(total) + "种字体）");
+    Label3.SetCaption(Quillory::Count("字体列表（共有%n种字体）", total));
   else
     Label3.SetCaption(
         forms::Translate(Quillory::Text("字体列表（显示%1种，共有%2种字体）"), {Str(List1.ListCount()), Str(total)}));

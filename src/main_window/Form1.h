@@ -1,6 +1,8 @@
 #pragma once
 // The font viewer's main window: its controls, its one field and its event handlers.
 
+#include <vector>
+
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/ListBox.h"
@@ -36,8 +38,10 @@ class Form1 {
   void Text1_KeyPress(forms::Integer& KeyAscii);
 
   // Beyond the design: the list follows the fonts while the window is open, keeping the
-  // pick; font files opened are picked; the count says how many the list's filter shows.
+  // pick; font files dropped on the window are opened, and opened ones are picked; the
+  // count says how many the list's filter shows.
   void Form_FontsChange();
   void Form_FontOpened(const forms::String& family);
+  void Form_FilesDropped(const std::vector<forms::String>& paths);
   void List1_ShownChange();
 };

@@ -1,7 +1,8 @@
 """Quillory as a user meets it: the built binary in a private Xvfb, looked at from outside
 through X tools only (xdotool, xprop, xwininfo, ImageMagick's import, fc-list).
 
-Usage: e2e.py <path to the built quillory>. Exits non-zero when any named check fails.
+Usage: e2e.py <path to the built quillory> <major.minor version>. Exits non-zero when any
+named check fails.
 """
 
 import ctypes
@@ -15,12 +16,17 @@ import time
 
 SCREEN_W, SCREEN_H = 1280, 1024
 OUTER_W, OUTER_H = 519, 359
-TITLE_PREFIX = "Quillory V{version}----->"  # the version ("1.1") comes from the build
+
+
+def title_prefix(version):
+    """What the caption says before the picked family's name; `version` ("1.1") comes
+    from the build."""
+    return f"Quillory V{version}----->"
 
 
 def design_title(version):
     """The caption after loading: the prefix with the build's version, then the design font."""
-    return TITLE_PREFIX.format(version=version) + "宋体"
+    return title_prefix(version) + "宋体"
 
 
 RING_COLOURS = (0x6C6C6C, 0xFFFFFF, 0xD0D0D0, 0x606060)  # outermost first
@@ -312,13 +318,11 @@ def first_font_family(env):
 
 
 def main():
-    global TITLE_PREFIX, DESIGN_TITLE
     if len(sys.argv) != 3 or not os.access(sys.argv[1], os.X_OK):
         print("usage: e2e.py <path to the built quillory> <major.minor version>", file=sys.stderr)
         return 2
     binary = os.path.abspath(sys.argv[1])
-    TITLE_PREFIX = TITLE_PREFIX.format(version=sys.argv[2])
-    DESIGN_TITLE = design_title(sys.argv[2])
+    version = sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     checks = Checks()
 
@@ -341,7 +345,7 @@ def main():
 
         checks.explain = app_gone
         try:
-            run_window_checks(session, checks)
+            run_window_checks(session, checks, version)
         finally:
             checks.explain = lambda: ""
             session.stop()
@@ -353,13 +357,13 @@ def main():
     return 0 if checks.failed == 0 else 1
 
 
-def run_window_checks(s, checks):
+def run_window_checks(s, checks, version):
     def title():
+        expected = design_title(version)
         for name in ("_NET_WM_NAME", "WM_NAME"):
-            ok, value = wait_for(lambda: s.text_property(name), lambda v: v == DESIGN_TITLE,
-                                 timeout=SHOWN_WAIT)
+            ok, value = wait_for(lambda: s.text_property(name), lambda v: v == expected, timeout=SHOWN_WAIT)
             if not ok:
-                raise Failure(f"{name} is {value!r}, expected {DESIGN_TITLE!r}")
+                raise Failure(f"{name} is {value!r}, expected {expected!r}")
 
     def size_and_centre():
         left, top, width, height = s.geometry()
@@ -441,7 +445,7 @@ def run_window_checks(s, checks):
         left, top, _, _ = s.geometry()
         s.x("xdotool", "mousemove", "--sync", str(left + LIST_FIRST_ROW[0]), str(top + LIST_FIRST_ROW[1]),
             "click", "1")
-        wanted = {TITLE_PREFIX + name for name in expected}
+        wanted = {title_prefix(version) + name for name in expected}
         ok, value = wait_for(lambda: s.text_property("_NET_WM_NAME"), lambda v: v in wanted)
         if not ok:
             raise Failure(f"title is {value!r} after a click on the first font, expected "

@@ -25,6 +25,10 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen  # noqa: E402
 COVERAGE = {"Quill Cover Both": "aq", "Quill Cover Latin": "ab", "Quill Cover Han": "q白"}
 FILTER_TEXT = "aq"
 OPENED = "Aaa Quill Opened"  # never installed before the test installs it; first in the list
+# The list's context menu items, by their accessible names in the window's language (the
+# design's under the C locale).
+ONLY_COVERING = "只显示能显示自定义字符的字体"
+INSTALL = "安装"
 
 
 def write_font(path, family, characters):
@@ -109,7 +113,7 @@ class FontSession:
 
     def find_main_window(self):
         """The main window among the tool's windows (messages may stand beside it)."""
-        prefix = e2e.TITLE_PREFIX.format(version=self.version)
+        prefix = e2e.title_prefix(self.version)
 
         def probe():
             if self.session.app.poll() is not None:
@@ -152,14 +156,32 @@ class FontSession:
         return self.session.x("xdotool", "search", "--onlyvisible", "--pid", str(self.session.app.pid),
                               check=False).split()
 
-    def menu(self, key, *choose):
-        """Opens the list's context menu with `key`, waits until it shows, then presses `choose`."""
+    def probes(self, what):
+        """How many "probe <what> ..." lines the tool has written."""
+        return sum(1 for line in self.log().splitlines() if line.startswith("probe " + what + " "))
+
+    def menu(self, key, item):
+        """Opens the list's context menu with `key`, walks it down until the item named
+        `item` is active (the paint probe says which is, by its accessible name), then
+        picks it."""
         before = len(self.windows())
         self.keys(key)
         ok, _ = e2e.wait_for(lambda: len(self.windows()), lambda n: n > before)
         if not ok:
             raise e2e.Failure(f"{key} opened no menu")
-        self.session.x("xdotool", "key", *choose)
+        walked = []
+        while True:
+            reports = self.probes("menu")
+            self.session.x("xdotool", "key", "Down")
+            ok, _ = e2e.wait_for(lambda: self.probes("menu"), lambda n: n > reports)
+            active = self.probe("menu")
+            if not ok or active in walked:  # nothing moved, or the walk came round again
+                self.session.x("xdotool", "key", "Escape")
+                raise e2e.Failure(f"no item {item!r} in the menu {key} opened; its items: {walked}")
+            if active == item:
+                self.session.x("xdotool", "key", "Return")
+                return
+            walked.append(active)
 
     def click(self, x, y):
         self.session.x("xdotool", "mousemove", "--window", self.session.window, str(x), str(y), "click", "1")
@@ -185,7 +207,7 @@ def main():
             def opened_file_is_picked():
                 s.session.start_app(s.opened, s.broken, s.missing)
                 s.find_main_window()
-                expected = e2e.TITLE_PREFIX.format(version=version) + OPENED
+                expected = e2e.title_prefix(version) + OPENED
                 ok, title = e2e.wait_for(s.caption, lambda t: t == expected)
                 if not ok:
                     raise e2e.Failure(f"caption {title!r}, expected {expected!r}")
@@ -224,23 +246,23 @@ def main():
                     raise e2e.Failure(f"the caption changed from {title!r} to {s.caption()!r}")
 
             def filter_keeps_covering_families():
-                # The entry, then the list's context menu from the keyboard: its third entry.
+                # The entry, then the list's context menu from the keyboard.
                 s.click(*e2e.ENTRY_AREA[:2])
                 s.session.x("xdotool", "type", "--window", s.session.window, FILTER_TEXT)
                 s.keys("Tab")
-                s.menu("Menu", "Down", "Down", "Down", "Return")
+                s.menu("Menu", ONLY_COVERING)
                 covering = s.families(":charset=" + " ".join("%x" % ord(c) for c in FILTER_TEXT))
                 total = len(s.families()) + 1
                 expected = f"字体列表（显示{len(covering)}种，共有{total}种字体）"
                 s.wait_count(lambda c: c == expected, f"the filter by {FILTER_TEXT!r} ({sorted(covering)})")
                 if "Quill Cover Both" not in covering or covering & {"Quill Cover Latin", "Quill Cover Han"}:
                     raise e2e.Failure(f"fontconfig's own answer is off: {sorted(covering)}")
-                s.menu("shift+F10", "Down", "Down", "Down", "Return")  # the other way to the same menu
+                s.menu("shift+F10", ONLY_COVERING)  # the other way to the same menu
                 s.wait_count(lambda c: c == total_label(total), "the filter turned off")
 
             def install_turns_row_installed():
                 s.keys("Home")  # the opened family's row
-                s.menu("Menu", "Up", "Return")  # the last entry
+                s.menu("Menu", INSTALL)
                 copy = os.path.join(s.user_fonts, os.path.basename(s.opened))
                 ok, _ = e2e.wait_for(lambda: os.path.exists(copy), bool)
                 if not ok:

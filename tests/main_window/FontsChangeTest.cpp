@@ -1,14 +1,20 @@
 // The main window while the fonts change under it: the list follows and keeps the pick,
-// the entry and the preview; an opened family is picked; the count says what is shown.
+// the entry and the preview; files dropped on it are opened, and an opened family is
+// picked; the count says what is shown.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QListView>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
+#include "platform/forms/FontsChange.h"
 #include "platform/widgets/ControlWidgets.h"
-#include "platform/forms/OpenedFonts.h"
 #include "support/Support.h"
 
 namespace {
@@ -83,6 +89,30 @@ TEST_F(FontsChange, AnOpenedFamilyIsPickedAsTheUserWould) {
   }
   window->form.FontOpened("Not Listed");
   EXPECT_EQ(window->Text2.FontName(), "Alpha");
+}
+
+// A file that is no font, dropped on the window, is opened as a font file is: it is
+// reported beside the window, and the list and the pick stay.
+TEST_F(FontsChange, FilesDroppedOnTheWindowAreOpened) {
+  pick(1);
+  QWidget* top = WindowOf(window->form);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/nonexistent/quill.ttf"))});
+  const QPoint at = top->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(top, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(top, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  QApplication::processEvents();
+  const QList<QMessageBox*> messages = top->findChildren<QMessageBox*>(QStringLiteral("fontProblem"));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.front()->text().contains(QStringLiteral("/nonexistent/quill.ttf")));
+  delete messages.front();
+  EXPECT_EQ(window->List1.ListCount(), static_cast<forms::Long>(kBefore.size()));
+  EXPECT_EQ(window->List1.ListIndex(), 1);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(FontsChange, TheCountSaysHowManyOfHowManyWhileFiltered) {

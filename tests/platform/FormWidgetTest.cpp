@@ -1,12 +1,16 @@
-// The form's own caption bar and border, used as a user would.
+// The form's own caption bar and border, used as a user would, and files dropped on it.
 
 #include "platform/forms/FormWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include "platform/forms/Form.h"
 #include "platform/forms/FormImpl.h"
@@ -72,6 +76,50 @@ TEST_F(FormChrome, DraggingTheCaptionMovesAndTheBorderResizes) {
   QTest::mouseRelease(top, Qt::LeftButton, {}, corner + QPoint(40, 25));
   EXPECT_EQ(top->geometry().topLeft(), moved.topLeft());
   EXPECT_EQ(top->size(), moved.size() + QSize(40, 25));
+}
+
+// A drag of local files is taken while the form has a FilesDropped handler, which hears
+// the paths in order once the drop has ended; a drag carrying anything else is not.
+TEST_F(FormChrome, DroppedFilesGoToFilesDropped) {
+  enum class Handler { Set, None };
+  struct Case {
+    const char* what;
+    Handler handler;
+    QList<QUrl> urls;
+    bool taken;
+  };
+  const QList<QUrl> files = {QUrl::fromLocalFile(QStringLiteral("/tmp/b.ttf")),
+                             QUrl::fromLocalFile(QStringLiteral("/tmp/a b.otf"))};
+  const Case cases[] = {
+      {"local files", Handler::Set, files, true},
+      {"local files, no one listening", Handler::None, files, false},
+      {"a web address among them",
+       Handler::Set,
+       {files.front(), QUrl(QStringLiteral("https://example.org/font.ttf"))},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::vector<std::string>> heard;
+    form->FilesDropped = nullptr;
+    if (c.handler == Handler::Set)
+      form->FilesDropped = [&](const std::vector<std::string>& paths) { heard.push_back(paths); };
+    QMimeData data;
+    data.setUrls(c.urls);
+    const QPoint at = top->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(top, &enter);
+    EXPECT_EQ(enter.isAccepted(), c.taken);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(top, &drop);
+    EXPECT_EQ(drop.isAccepted(), c.taken);
+    EXPECT_TRUE(heard.empty()) << "raised only once the drop has ended";
+    QApplication::processEvents();
+    const std::vector<std::vector<std::string>> expected =
+        c.taken ? std::vector<std::vector<std::string>>{{"/tmp/b.ttf", "/tmp/a b.otf"}}
+                : std::vector<std::vector<std::string>>{};
+    EXPECT_EQ(heard, expected);
+  }
 }
 
 }  // namespace

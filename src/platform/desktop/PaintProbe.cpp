@@ -1,11 +1,15 @@
 #include "platform/desktop/PaintProbe.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QPointer>
 #include <QToolTip>
 #include <QWidget>
 #include <chrono>
@@ -38,7 +42,8 @@ bool isModifier(int key) {
 // its next paint, "probe entry <first key ns> <last key ns> <painted ns>" and at the
 // preview's next paint "probe preview <first key ns> <last key ns> <painted ns>". The
 // count label, painted with a new text, gives "probe count <text>"; a tooltip of the list
-// "probe tooltip <text>", its lines joined by " | ".
+// "probe tooltip <text>", its lines joined by " | "; a menu painted with another item
+// active than at its last paint, "probe menu <the item's accessible name>".
 class Probe : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -55,6 +60,8 @@ class Probe : public QObject {
         if (areaOfViewport(watched, "List1")) after([] { report("tooltip", QToolTip::text()); });
         break;
       case QEvent::Paint:
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->activeAction() != menuActive_)
+          menuActive_ = menu->activeAction(), report("menu", accessibleName(*menu, menuActive_));
         if (auto* label = qobject_cast<QLabel*>(watched);
             label && label->objectName() == QLatin1String("Label3") && label->text() != countShown_)
           countShown_ = label->text(), report("count", countShown_);
@@ -110,13 +117,23 @@ class Probe : public QObject {
     std::fflush(stderr);
   }
 
+  // What a screen reader says of the menu's item: Qt's name for it, mnemonics left out.
+  static QString accessibleName(QMenu& menu, QAction* action) {
+    QAccessibleInterface* items = action ? QAccessible::queryAccessibleInterface(&menu) : nullptr;
+    for (int i = 0; items && i < items->childCount(); ++i)
+      if (QAccessibleInterface* item = items->child(i); item && item->object() == action)
+        return item->text(QAccessible::Name);
+    return QString();
+  }
+
   // "probe <what> <text>", the text on one line.
   static void report(const char* what, QString text) {
     std::fprintf(stderr, "probe %s %s\n", what, qPrintable(text.replace(QLatin1Char('\n'), QLatin1String(" | "))));
     std::fflush(stderr);
   }
 
-  QString countShown_;  // the count label as last painted
+  QString countShown_;            // the count label as last painted
+  QPointer<QAction> menuActive_;  // the active item of the menu painted last
   bool ready_ = false;
   bool waiting_ = false;
   std::vector<long long> inputs_;

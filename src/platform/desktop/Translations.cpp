@@ -42,7 +42,7 @@ std::unique_ptr<Catalogue> Load(const QLocale& locale) {
   return catalogue;
 }
 
-std::unique_ptr<Catalogue>& Current() {
+std::unique_ptr<Catalogue>& theCatalogue() {
   static std::unique_ptr<Catalogue> current;
   if (!current) current = Load(QLocale::system());
   return current;
@@ -74,7 +74,7 @@ QString Lookup(const QTranslator& english, const QString& text) {
 }  // namespace
 
 void UseLanguageOf(const QLocale& locale) {
-  std::unique_ptr<Catalogue>& current = Current();
+  std::unique_ptr<Catalogue>& current = theCatalogue();
   if (QCoreApplication::instance()) {
     QCoreApplication::removeTranslator(current->english.get());
     QCoreApplication::removeTranslator(current->qtTexts.get());
@@ -83,7 +83,7 @@ void UseLanguageOf(const QLocale& locale) {
 }
 
 QString Translated(const std::string& text, Reader reader) {
-  const Catalogue& catalogue = *Current();
+  const Catalogue& catalogue = *theCatalogue();
   const QString source = QString::fromStdString(text);
   return InEnglish(catalogue, reader) ? Lookup(*catalogue.english, source) : source;
 }
@@ -91,7 +91,7 @@ QString Translated(const std::string& text, Reader reader) {
 std::string TranslatedUtf8(const std::string& text, Reader reader) { return Translated(text, reader).toStdString(); }
 
 void InstallTranslations() {
-  Catalogue& catalogue = *Current();
+  Catalogue& catalogue = *theCatalogue();
   if (InEnglish(catalogue, Reader::Window)) QCoreApplication::installTranslator(catalogue.english.get());
   if (LoadQtTranslations(*catalogue.qtTexts,
                          catalogue.plainC ? QLocale(QLocale::Chinese, QLocale::China) : catalogue.locale))

@@ -12,15 +12,14 @@
 #include "platform/desktop/StartupFailure.h"
 #include "platform/desktop/Translations.h"
 #include "platform/fonts/session/FontSession.h"
-#include "platform/forms/OpenedFonts.h"
 
 namespace forms {
 namespace {
 
 // Qt's own lines while it starts, held back until it is known whether it could. The font
 // session's worker may log meanwhile (when its categories are on), from its own thread.
-std::mutex heldBackLock;
-QStringList& heldBack() {
+std::mutex gHeldBackLock;
+QStringList& theHeldBackLines() {
   static QStringList lines;
   return lines;
 }
@@ -29,11 +28,11 @@ QStringList& heldBack() {
 // unreachable display, or a plugin that is missing or broken. Said plainly in one line
 // instead, naming which, with no dump.
 void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  const std::lock_guard lock(heldBackLock);
-  heldBack().append(message);
+  const std::lock_guard lock(gHeldBackLock);
+  theHeldBackLines().append(message);
   if (type != QtFatalMsg) return;
   std::vector<std::string> said;
-  for (const QString& line : heldBack()) said.push_back(line.toStdString());
+  for (const QString& line : theHeldBackLines()) said.push_back(line.toStdString());
   const StartupEnvironment environment{qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(),
                                        qEnvironmentVariable("DISPLAY").toStdString(),
                                        qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()};
@@ -59,13 +58,12 @@ Application::Application(int& argc, char** argv) {
   fonts::FontSession::the().InstallForQt();
   qInstallMessageHandler(previous);
   {
-    const std::lock_guard lock(heldBackLock);
-    for (const QString& line : heldBack()) std::fprintf(stderr, "%s\n", qPrintable(line));
-    heldBack().clear();
+    const std::lock_guard lock(gHeldBackLock);
+    for (const QString& line : theHeldBackLines()) std::fprintf(stderr, "%s\n", qPrintable(line));
+    theHeldBackLines().clear();
   }
   InstallTranslations();
   PaintProbe::InstallIfAsked();
-  FollowInstalledFonts();
 }
 
 Application::~Application() = default;

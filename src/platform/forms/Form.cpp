@@ -263,6 +263,12 @@ void FormImpl::raiseResize() {
   if (owner_.Resize) owner_.Resize();
 }
 
+bool FormImpl::takesFiles() const { return static_cast<bool>(owner_.FilesDropped); }
+
+void FormImpl::raiseFilesDropped(const std::vector<String>& paths) {
+  if (owner_.FilesDropped) owner_.FilesDropped(paths);
+}
+
 void FormImpl::setCaption(const String& value) {
   caption_ = value;
   // Qt reads "[*]" in a title as the place of its modified mark and drops it; "[*][*]"

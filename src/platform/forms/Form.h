@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/forms/Design.h"
 #include "platform/forms/RuntimeError.h"
@@ -47,6 +48,9 @@ class Form {
   // Raised after font files were opened for this form (named on the command line, or
   // dropped on it), with the first family they brought.
   std::function<void(const String& family)> FontOpened;
+  // Raised once local files have been dropped on the window, with their paths in the
+  // order the drag held them. The window takes a drop of files only while this is set.
+  std::function<void(const std::vector<String>& paths)> FilesDropped;
 
   // Runs Load, shows the window centred on its screen and gives the focus to the
   // first control of the tab order that takes it.

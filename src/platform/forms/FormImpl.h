@@ -75,6 +75,9 @@ class FormImpl : public win32::Window {
   // background. Both paints clear the frame layer under what they paint, as a window's
   // own paint covers whatever was drawn there before.
   void raiseResize();
+  // The owner's FilesDropped: whether it is set, and raising it.
+  bool takesFiles() const;
+  void raiseFilesDropped(const std::vector<String>& paths);
   void paintNonClient();
   void paintClient();
   void paint(const QRect& region);  // the widget's paintEvent

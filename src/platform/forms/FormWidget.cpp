@@ -10,7 +10,6 @@
 
 #include "platform/desktop/WindowMenu.h"
 #include "platform/forms/FormImpl.h"
-#include "platform/forms/OpenedFonts.h"
 
 namespace forms {
 
@@ -35,16 +34,16 @@ std::vector<String> localFiles(const QMimeData* data) {
 }  // namespace
 
 void FormWidget::dragEnterEvent(QDragEnterEvent* event) {
-  if (!localFiles(event->mimeData()).empty()) event->acceptProposedAction();
+  if (form_.takesFiles() && !localFiles(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void FormWidget::dropEvent(QDropEvent* event) {
   const std::vector<String> files = localFiles(event->mimeData());
-  if (files.empty()) return;
+  if (files.empty() || !form_.takesFiles()) return;
   event->acceptProposedAction();
-  // Opened once the drop has ended: the source waits for the drop's answer.
+  // Raised once the drop has ended: the source waits for the drop's answer.
   QMetaObject::invokeMethod(
-      this, [this, files] { OpenFontFiles(form_.owner(), files); }, Qt::QueuedConnection);
+      this, [this, files] { form_.raiseFilesDropped(files); }, Qt::QueuedConnection);
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) { form_.paint(event->rect()); }

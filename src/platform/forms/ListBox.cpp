@@ -1,8 +1,6 @@
 #include "platform/forms/ListBox.h"
 
 #include "platform/forms/ControlImpl.h"
-#include "platform/forms/FontRows.h"
-#include "platform/forms/TextBox.h"
 #include "platform/widgets/ControlWidgets.h"
 
 namespace forms {
@@ -12,9 +10,13 @@ ListWidget* listOf(const ControlImpl& impl) { return static_cast<ListWidget*>(im
 }  // namespace
 
 ListBox::ListBox(ControlImplPtr impl) : Control(std::move(impl)) {
-  listOf(this->impl())->onUserSelection = [this] {
+  ListWidget* list = listOf(this->impl());
+  list->onUserSelection = [this] {
     if (Click) Click();
   };
+  QObject::connect(list, &ListWidget::shownChanged, list, [this] {
+    if (ShownChange) ShownChange();
+  });
 }
 ListBox::~ListBox() = default;
 
@@ -23,16 +25,6 @@ void ListBox::AddItem(std::string_view item) { listOf(impl())->append(item); }
 void ListBox::Clear() { listOf(impl())->clear(); }
 
 void ListBox::SetListIndex(Long index) { listOf(impl())->pick(static_cast<int>(index)); }
-
-void ListBox::DescribeFonts(TextBox& customText) {
-  QWidget* entry = customText.impl().widget.data();
-  auto* line = qobject_cast<LineEntry*>(entry);
-  auto text = [line, &customText] { return line ? line->text() : QString::fromStdString(customText.Text()); };
-  auto* rows = new FontRows(*listOf(impl()), *entry, text);
-  QObject::connect(rows, &FontRows::shownChanged, rows, [this] {
-    if (ShownChange) ShownChange();
-  });
-}
 
 String ListBox::List(Long index) const { return listOf(impl())->item(static_cast<int>(index)); }
 

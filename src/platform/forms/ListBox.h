@@ -8,8 +8,6 @@
 
 namespace forms {
 
-class TextBox;
-
 class ListBox : public Control {
  public:
   explicit ListBox(ControlImplPtr impl);
@@ -28,12 +26,10 @@ class ListBox : public Control {
   // the list changes nothing.
   void SetListIndex(Long index);
 
-  // Beyond a design's list: each row tells about its font family in its tooltip and
-  // offers a context menu (copy the name, open its folder, install an opened file, show
-  // only the families that cover the text of `customText`). While that filter is on,
-  // the list holds only the entries shown: ListCount, List and ListIndex count those.
-  void DescribeFonts(TextBox& customText);
-  // Raised when the filter changes which entries the list holds.
+  // Beyond a design's list: its owner may put a filter on its widget (the font list's
+  // rows do). While a filter is on, the list holds only the entries shown: ListCount,
+  // List and ListIndex count those. Raised when a filter changes which entries the list
+  // holds.
   std::function<void()> ShownChange;
 
   // Raised once for each selection the user makes (mouse or keyboard), and again

@@ -6,28 +6,28 @@
 namespace forms {
 namespace {
 
-std::vector<Form*>& open() {
+std::vector<Form*>& theOpenForms() {
   static std::vector<Form*> forms;
   return forms;
 }
 
-std::function<void()>& painted() {
+std::function<void()>& theAfterPaint() {
   static std::function<void()> then;
   return then;
 }
 
 }  // namespace
 
-void FormOpened(Form& form) { open().push_back(&form); }
+void FormOpened(Form& form) { theOpenForms().push_back(&form); }
 
-void FormClosed(Form& form) { std::erase(open(), &form); }
+void FormClosed(Form& form) { std::erase(theOpenForms(), &form); }
 
-const std::vector<Form*>& OpenForms() { return open(); }
+const std::vector<Form*>& OpenForms() { return theOpenForms(); }
 
-void AfterAFormIsPainted(std::function<void()> then) { painted() = std::move(then); }
+void AfterAFormIsPainted(std::function<void()> then) { theAfterPaint() = std::move(then); }
 
 void FormPainted() {
-  if (auto then = std::exchange(painted(), nullptr)) then();
+  if (auto then = std::exchange(theAfterPaint(), nullptr)) then();
 }
 
 }  // namespace forms

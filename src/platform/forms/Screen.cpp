@@ -51,20 +51,20 @@ class InstalledFonts : public FontSource {
   }
 };
 
-std::shared_ptr<FontSource>& source() {
+std::shared_ptr<FontSource>& theFontSource() {
   static std::shared_ptr<FontSource> current = std::make_shared<InstalledFonts>();
   return current;
 }
 
 // The list is read once per source: a form reads the count and every name in turn.
-std::optional<fonts::PackedTexts>& cached() {
+std::optional<fonts::PackedTexts>& theCachedNames() {
   static std::optional<fonts::PackedTexts> names;
   return names;
 }
 
 const fonts::PackedTexts& names() {
-  if (!cached()) cached() = source()->Families();
-  return *cached();
+  if (!theCachedNames()) theCachedNames() = theFontSource()->Families();
+  return *theCachedNames();
 }
 
 }  // namespace
@@ -80,11 +80,11 @@ std::string_view Screen::Fonts(Long index) {
   return list.At(static_cast<std::size_t>(index));
 }
 
-void Screen::ReadAgain() { cached().reset(); }
+void Screen::ReadAgain() { theCachedNames().reset(); }
 
 void Screen::SetFontSource(std::shared_ptr<FontSource> replacement) {
-  source() = replacement ? std::move(replacement) : std::make_shared<InstalledFonts>();
-  cached().reset();
+  theFontSource() = replacement ? std::move(replacement) : std::make_shared<InstalledFonts>();
+  theCachedNames().reset();
 }
 
 }  // namespace forms

@@ -8,7 +8,7 @@
 
 namespace forms {
 namespace {
-std::map<String, UserControl::Factory>& factories() {
+std::map<String, UserControl::Factory>& theFactoryTable() {
   static std::map<String, UserControl::Factory> table;
   return table;
 }
@@ -47,11 +47,11 @@ void CallByName(UserControl& control, const String& method) {
   throw RuntimeError("the control '" + control.Name() + "' has no method '" + method + "'");
 }
 
-void UserControl::Register(const String& type, Factory factory) { factories()[type] = std::move(factory); }
+void UserControl::Register(const String& type, Factory factory) { theFactoryTable()[type] = std::move(factory); }
 
 std::unique_ptr<UserControl> UserControl::Create(const String& type, ControlImplPtr impl) {
-  auto it = factories().find(type);
-  if (it == factories().end()) throw RuntimeError("no user control of type '" + type + "'");
+  auto it = theFactoryTable().find(type);
+  if (it == theFactoryTable().end()) throw RuntimeError("no user control of type '" + type + "'");
   return it->second(std::move(impl));
 }
 

@@ -126,6 +126,7 @@ void ListWidget::filter(const std::vector<char>* keep) {
   silent_ = false;
   if (current) restoreCurrent(*current);
   hiddenCurrent_ = current && !currentIndex().isValid() ? current : std::nullopt;
+  emit shownChanged();
 }
 
 void ListWidget::keyPressEvent(QKeyEvent* event) {

@@ -77,7 +77,8 @@ class ListWidget : public QListView {
   void pick(int row);
 
   // Shows only the entries whose `keep` is set (one per entry, filter or not); nullptr
-  // shows every entry. The current entry stays current while it is shown.
+  // shows every entry. The current entry stays current while it is shown. Emits
+  // shownChanged.
   void filter(const std::vector<char>* keep);
   ListItems& items() { return *model_; }
 
@@ -90,6 +91,8 @@ class ListWidget : public QListView {
  signals:
   // The entries were filled anew after a clear, and reached the view.
   void refilled();
+  // A filter was put on or taken off, or ran again: the entries shown may differ.
+  void shownChanged();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

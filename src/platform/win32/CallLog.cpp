@@ -4,11 +4,11 @@
 
 namespace win32 {
 namespace {
-CallLog* current = nullptr;
+CallLog* gInnermostLog = nullptr;
 }  // namespace
 
-CallLog::CallLog() : outer_(current) { current = this; }
-CallLog::~CallLog() { current = outer_; }
+CallLog::CallLog() : outer_(gInnermostLog) { gInnermostLog = this; }
+CallLog::~CallLog() { gInnermostLog = outer_; }
 
 std::ostream& operator<<(std::ostream& out, const LoggedCall& call) {
   out << call.name << "(";
@@ -27,7 +27,7 @@ std::vector<std::string> CallLog::Names() const {
 }
 
 void LogCall(const char* name, std::initializer_list<LONG> arguments, LONG result) {
-  if (current) current->calls_.push_back(LoggedCall{name, arguments, result});
+  if (gInnermostLog) gInnermostLog->calls_.push_back(LoggedCall{name, arguments, result});
 }
 
 }  // namespace win32

@@ -18,19 +18,19 @@ namespace {
 // Contexts and brushes share one counter, so a context's handle is never a brush's;
 // handles are never reused, so a stale one is refused rather than aliasing a new one.
 // They start far from window handles and small integers alike.
-std::int32_t nextHandle = 0x20001;
-std::unordered_map<HDC, HWND>& contexts() {
+std::int32_t gNextHandle = 0x20001;
+std::unordered_map<HDC, HWND>& theContextTable() {
   static std::unordered_map<HDC, HWND> table;
   return table;
 }
-std::unordered_map<HBRUSH, COLORREF>& brushes() {
+std::unordered_map<HBRUSH, COLORREF>& theBrushTable() {
   static std::unordered_map<HBRUSH, COLORREF> table;
   return table;
 }
 
 std::int32_t newHandle() {
-  const std::int32_t handle = nextHandle;
-  nextHandle += 2;
+  const std::int32_t handle = gNextHandle;
+  gNextHandle += 2;
   return handle;
 }
 
@@ -68,9 +68,9 @@ void fillOnLayer(Window& window, QImage& layer, std::int64_t left, std::int64_t 
 }
 
 int frameRect(HDC context, const RECT* rect, HBRUSH brush) {
-  auto dc = contexts().find(context);
-  auto b = brushes().find(brush);
-  if (dc == contexts().end() || b == brushes().end() || !rect) return 0;
+  auto dc = theContextTable().find(context);
+  auto b = theBrushTable().find(brush);
+  if (dc == theContextTable().end() || b == theBrushTable().end() || !rect) return 0;
   Window* window = WindowOf(dc->second);
   if (!window) return 0;  // the window went away while the context was out
   const std::int64_t left = rect->left, top = rect->top, right = rect->right, bottom = rect->bottom;
@@ -91,16 +91,16 @@ HDC GetWindowDC(HWND window) {
   HDC context = 0;
   if (WindowOf(window)) {
     context = newHandle();
-    contexts()[context] = window;
+    theContextTable()[context] = window;
   }
   LogCall("GetWindowDC", {window}, context);
   return context;
 }
 
 int ReleaseDC(HWND window, HDC context) {
-  auto it = contexts().find(context);
-  const int released = it != contexts().end() && it->second == window;
-  if (released) contexts().erase(it);
+  auto it = theContextTable().find(context);
+  const int released = it != theContextTable().end() && it->second == window;
+  if (released) theContextTable().erase(it);
   LogCall("ReleaseDC", {window, context}, released);
   return released;
 }
@@ -120,7 +120,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
   const HBRUSH brush = newHandle();
-  brushes()[brush] = colour;
+  theBrushTable()[brush] = colour;
   LogCall("CreateSolidBrush", {static_cast<LONG>(colour)}, brush);
   return brush;
 }
@@ -133,7 +133,7 @@ int FrameRect(HDC context, const RECT* rect, HBRUSH brush) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  const BOOL deleted = brushes().erase(object) == 1;
+  const BOOL deleted = theBrushTable().erase(object) == 1;
   LogCall("DeleteObject", {object}, deleted);
   return deleted;
 }
@@ -148,7 +148,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
   return served;
 }
 
-int LiveDeviceContexts() { return static_cast<int>(contexts().size()); }
-int LiveBrushes() { return static_cast<int>(brushes().size()); }
+int LiveDeviceContexts() { return static_cast<int>(theContextTable().size()); }
+int LiveBrushes() { return static_cast<int>(theBrushTable().size()); }
 
 }  // namespace win32

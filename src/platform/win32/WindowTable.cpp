@@ -16,25 +16,25 @@ struct WindowRecord {
 
 // Handles start at an odd, non-zero value so that a stray 0 or small integer is never
 // a live window.
-HWND nextHandle = 0x10001;
-std::unordered_map<HWND, WindowRecord>& windows() {
+HWND gNextHandle = 0x10001;
+std::unordered_map<HWND, WindowRecord>& theWindowTable() {
   static std::unordered_map<HWND, WindowRecord> table;
   return table;
 }
-std::vector<WNDPROC>& procedures() {
+std::vector<WNDPROC>& theProcedureTable() {
   static std::vector<WNDPROC> table;
   return table;
 }
 
 WNDPROC procedureOf(LONG id) {
-  auto& table = procedures();
+  auto& table = theProcedureTable();
   if (id <= 0 || static_cast<std::size_t>(id) > table.size()) return nullptr;
   return table[static_cast<std::size_t>(id) - 1];
 }
 
 LONG windowLong(HWND window, int index) {
-  auto it = windows().find(window);
-  if (it == windows().end()) return 0;
+  auto it = theWindowTable().find(window);
+  if (it == theWindowTable().end()) return 0;
   switch (index) {
     case GWL_STYLE: return it->second.style;
     case GWL_WNDPROC: return it->second.procedure;
@@ -43,8 +43,8 @@ LONG windowLong(HWND window, int index) {
 }
 
 LONG setWindowLong(HWND window, int index, LONG value) {
-  auto it = windows().find(window);
-  if (it == windows().end()) return 0;
+  auto it = theWindowTable().find(window);
+  if (it == theWindowTable().end()) return 0;
   LONG previous = 0;
   switch (index) {
     case GWL_STYLE:
@@ -69,7 +69,7 @@ LRESULT callWindowProc(LONG procedure, HWND window, UINT message, WPARAM wParam,
 }  // namespace
 
 LONG AddressOf(WNDPROC procedure) {
-  auto& table = procedures();
+  auto& table = theProcedureTable();
   for (std::size_t i = 0; i < table.size(); ++i)
     if (table[i] == procedure) return static_cast<LONG>(i + 1);
   table.push_back(procedure);
@@ -95,17 +95,17 @@ LRESULT CallWindowProcA(LONG procedure, HWND window, UINT message, WPARAM wParam
 }
 
 HWND RegisterWindow(Window* window, LONG style, WNDPROC ownProcedure) {
-  HWND handle = nextHandle;
-  nextHandle += 2;
-  windows()[handle] = WindowRecord{window, style, AddressOf(ownProcedure)};
+  HWND handle = gNextHandle;
+  gNextHandle += 2;
+  theWindowTable()[handle] = WindowRecord{window, style, AddressOf(ownProcedure)};
   return handle;
 }
 
-void UnregisterWindow(HWND window) { windows().erase(window); }
+void UnregisterWindow(HWND window) { theWindowTable().erase(window); }
 
 Window* WindowOf(HWND window) {
-  auto it = windows().find(window);
-  return it == windows().end() ? nullptr : it->second.window;
+  auto it = theWindowTable().find(window);
+  return it == theWindowTable().end() ? nullptr : it->second.window;
 }
 
 LONG StyleOf(HWND window) { return windowLong(window, GWL_STYLE); }

@@ -1,8 +1,8 @@
 // The font list's rows beyond the design: the filter by the entry's characters (on a
 // worker, re-run as the entry changes, keeping the pick) and the context menu as the
-// keyboard and a screen reader reach it.
+// keyboard, the mouse and a screen reader reach it.
 
-#include "platform/forms/FontRows.h"
+#include "platform/fontlist/FontRows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,13 @@
 #include <QMenu>
 #include <QTest>
 
-#include "FontFixture.h"
+#include "platform/FontFixture.h"
+#include "platform/fontlist/FontList.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/session/FontSession.h"
-#include "platform/widgets/ControlWidgets.h"
 #include "platform/forms/ListBox.h"
 #include "platform/forms/TextBox.h"
+#include "platform/widgets/ControlWidgets.h"
 #include "support/BareForm.h"
 #include "support/Support.h"
 
@@ -51,7 +52,7 @@ class FontRowsOnForm : public testing::Test {
     form = std::make_unique<forms::Form>(std::move(design));
     entry = &form->Controls<forms::TextBox>("Text1");
     box = &form->Controls<forms::ListBox>("List1");
-    box->DescribeFonts(*entry);
+    fontlist::DescribeFonts(*box, *entry);
     box->ShownChange = [this] { ++shownChanges; };
     box->Click = [this] { ++clicks; };
     for (const std::string& family : kFamilies) box->AddItem(family);
@@ -59,7 +60,7 @@ class FontRowsOnForm : public testing::Test {
     QApplication::setActiveWindow(WindowOf(*form));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(*form)));
     list = static_cast<forms::ListWidget*>(WidgetOf(*box));
-    rows = list->findChild<forms::FontRows*>();
+    rows = list->findChild<fontlist::FontRows*>();
     ASSERT_TRUE(rows);
   }
   void TearDown() override {
@@ -76,15 +77,26 @@ class FontRowsOnForm : public testing::Test {
     for (forms::Long i = 0; i < box->ListCount(); ++i) out.push_back(box->List(i));
     return out;
   }
+  // How the user asks for the context menu.
+  enum class Asked { MenuKey, ShiftF10, RightButton };
   // The Menu key reaches a widget as the context menu event the platform makes of it;
-  // Shift+F10 as the key itself.
-  QMenu* openMenu(bool menuKey) {
+  // Shift+F10 as the key itself; the right button as a mouse context menu event on the
+  // viewport, at the middle of `row`.
+  QMenu* openMenu(Asked asked, int row) {
     list->setFocus();
-    if (menuKey) {
-      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
-      QApplication::sendEvent(list, &event);
-    } else {
-      QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    switch (asked) {
+      case Asked::MenuKey: {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        QApplication::sendEvent(list, &event);
+        break;
+      }
+      case Asked::ShiftF10: QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); break;
+      case Asked::RightButton: {
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        break;
+      }
     }
     QApplication::processEvents();
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -94,7 +106,7 @@ class FontRowsOnForm : public testing::Test {
   forms::TextBox* entry = nullptr;
   forms::ListBox* box = nullptr;
   forms::ListWidget* list = nullptr;
-  forms::FontRows* rows = nullptr;
+  fontlist::FontRows* rows = nullptr;
   int shownChanges = 0;
   int clicks = 0;
 };
@@ -131,11 +143,22 @@ TEST_F(FontRowsOnForm, TheFilterKeepsTheFamiliesThatCoverTheEntryAndFollowsIt) {
   EXPECT_EQ(clicks, picks);  // filtering never picks
 }
 
-TEST_F(FontRowsOnForm, TheMenuOpensFromTheKeyboardWithNamedEntries) {
+TEST_F(FontRowsOnForm, TheMenuOpensForItsRowFromTheKeyboardAndTheMouseWithNamedEntries) {
   box->SetListIndex(3);
-  for (const bool menuKey : {true, false}) {
-    SCOPED_TRACE(menuKey ? "Menu" : "Shift+F10");
-    QMenu* menu = openMenu(menuKey);
+  struct Case {
+    const char* what;
+    Asked asked;
+    int row;  // the row the menu is for: the current one from the keyboard, the pointer's
+    const char* family;
+  };
+  const Case cases[] = {
+      {"Menu", Asked::MenuKey, 3, FontFixture::kZeta},
+      {"Shift+F10", Asked::ShiftF10, 3, FontFixture::kZeta},
+      {"right button on another row", Asked::RightButton, 0, FontFixture::kAlpha},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QMenu* menu = openMenu(c.asked, c.row);
     ASSERT_TRUE(menu);
     EXPECT_FALSE(menu->accessibleName().isEmpty());
     QStringList texts;
@@ -144,20 +167,21 @@ TEST_F(FontRowsOnForm, TheMenuOpensFromTheKeyboardWithNamedEntries) {
     // Installed families offer no install.
     EXPECT_EQ(texts, (QStringList{QStringLiteral("复制名称"), QStringLiteral("打开所在文件夹"),
                                   QStringLiteral("只显示能显示自定义字符的字体")}));
-    // It opens at the current row, for that row: copying copies its name.
-    EXPECT_TRUE(list->visualRect(list->currentIndex()).contains(list->viewport()->mapFromGlobal(menu->pos())));
+    // It opens at its row, for that row: copying copies its name.
+    const QRect row = list->visualRect(list->model()->index(c.row, 0));
+    EXPECT_TRUE(row.contains(list->viewport()->mapFromGlobal(menu->pos())));
     menu->findChild<QAction*>(QStringLiteral("copyName"))->trigger();
     menu->close();
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), FontFixture::kZeta);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.family);
   }
 }
 
 TEST_F(FontRowsOnForm, ARowTellsItsFilesAndStyles) {
-  const QString notes = forms::FontRows::NotesOf(QString::fromUtf8(FontFixture::kZeta));
+  const QString notes = fontlist::FontRows::NotesOf(QString::fromUtf8(FontFixture::kZeta));
   EXPECT_TRUE(notes.contains(QStringLiteral("zeta-regular.ttf"))) << notes.toStdString();
   EXPECT_TRUE(notes.contains(QStringLiteral("zeta-bold.ttf"))) << notes.toStdString();
   EXPECT_TRUE(notes.contains(QStringLiteral("样式："))) << notes.toStdString();
-  EXPECT_TRUE(forms::FontRows::NotesOf(QStringLiteral("Not Installed")).isEmpty());
+  EXPECT_TRUE(fontlist::FontRows::NotesOf(QStringLiteral("Not Installed")).isEmpty());
 }
 
 }  // namespace

@@ -12,15 +12,18 @@
 #include <vector>
 
 namespace forms {
-
 class ListWidget;
+}
+
+namespace fontlist {
 
 class FontRows : public QObject {
   Q_OBJECT
  public:
   // `customText` gives the entry's text whenever the filter needs it; `entry` is the
   // widget it comes from, whose repaints say that it may have changed.
-  FontRows(ListWidget& list, QWidget& entry, std::function<QString()> customText);
+  // Lives as the list's child.
+  FontRows(forms::ListWidget& list, QWidget& entry, std::function<QString()> customText);
   ~FontRows() override;
 
   // What the rows tell about `family` below the list's own tooltip, one line each.
@@ -32,8 +35,6 @@ class FontRows : public QObject {
   bool settled() const { return !running_ && !pending_; }
 
  signals:
-  // The rows shown changed: the filter was turned on or off or ran again.
-  void shownChanged();
   // An opened family was copied into the user's font folder.
   void installed(const QString& family);
 
@@ -45,7 +46,7 @@ class FontRows : public QObject {
   void runFilter();
   void install(const QString& family);
 
-  ListWidget& list_;
+  forms::ListWidget& list_;
   QPointer<QWidget> entry_;
   std::function<QString()> customText_;
   bool filtering_ = false;
@@ -56,4 +57,4 @@ class FontRows : public QObject {
   std::thread worker_;
 };
 
-}  // namespace forms
+}  // namespace fontlist

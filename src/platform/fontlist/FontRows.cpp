@@ -1,8 +1,7 @@
-#include "platform/forms/FontRows.h"
+#include "platform/fontlist/FontRows.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
@@ -11,15 +10,23 @@
 #include <QUrl>
 #include <memory>
 
+#include "platform/desktop/Text.h"
+#include "platform/desktop/Translations.h"
+#include "platform/fontlist/FontProblem.h"
+#include "platform/fontlist/InstalledFonts.h"
 #include "platform/fonts/session/FontSession.h"
 #include "platform/widgets/ControlWidgets.h"
-#include "platform/forms/OpenedFonts.h"
 
-namespace forms {
+namespace fontlist {
+
+using forms::ListItems;
+using forms::ListWidget;
+using forms::Translated;
+
 namespace {
 
 // A name-table string on one line, cut where a tooltip would grow wider than the screen.
-QString oneLine(const String& text) {
+QString oneLine(const std::string& text) {
   QString line = QString::fromStdString(text).simplified();
   constexpr qsizetype kWidest = 160;
   if (line.size() > kWidest) line = line.left(kWidest - 1) + QChar(0x2026);
@@ -51,12 +58,11 @@ FontRows::~FontRows() {
 }
 
 QString FontRows::NotesOf(const QString& family) {
-  const String name = family.toStdString();
+  const std::string name = family.toStdString();
   const std::vector<fonts::FamilyFace> faces = fonts::FontSession::the().FacesOfFamily(name);
   if (faces.empty()) return {};
   QStringList lines;
-  if (!fonts::FontSession::the().IsInstalled(name))
-    lines << QCoreApplication::translate("Quillory", "未安装（打开的字体文件）");
+  if (!fonts::FontSession::the().IsInstalled(name)) lines << Translated(Quillory::Text("未安装（打开的字体文件）"));
   QStringList files, styles;
   for (const fonts::FamilyFace& face : faces) {
     const QString file = QString::fromStdString(face.file);
@@ -66,10 +72,9 @@ QString FontRows::NotesOf(const QString& family) {
   }
   constexpr qsizetype kFilesShown = 4;
   for (qsizetype i = 0; i < files.size() && i < kFilesShown; ++i)
-    lines << QCoreApplication::translate("Quillory", "文件：") + files[i];
-  if (files.size() > kFilesShown)
-    lines << QCoreApplication::translate("Quillory", "另有 %1 个文件").arg(files.size() - kFilesShown);
-  if (!styles.isEmpty()) lines << QCoreApplication::translate("Quillory", "样式：") + styles.join(QStringLiteral("、"));
+    lines << Translated(Quillory::Text("文件：")) + files[i];
+  if (files.size() > kFilesShown) lines << Translated(Quillory::Count("另有 %n 个文件", files.size() - kFilesShown));
+  if (!styles.isEmpty()) lines << Translated(Quillory::Text("样式：")) + styles.join(QStringLiteral("、"));
   // The notes of the regular face, where the family has one: the others mostly repeat them.
   const fonts::FamilyFace* described = &faces.front();
   for (const fonts::FamilyFace& face : faces)
@@ -78,28 +83,27 @@ QString FontRows::NotesOf(const QString& family) {
       break;
     }
   const fonts::FaceNotes notes = fonts::NotesOf(described->file, described->index);
-  if (!notes.version.empty()) lines << QCoreApplication::translate("Quillory", "版本：") + oneLine(notes.version);
-  if (!notes.copyright.empty()) lines << QCoreApplication::translate("Quillory", "版权：") + oneLine(notes.copyright);
-  if (!notes.licence.empty()) lines << QCoreApplication::translate("Quillory", "许可：") + oneLine(notes.licence);
+  if (!notes.version.empty()) lines << Translated(Quillory::Text("版本：")) + oneLine(notes.version);
+  if (!notes.copyright.empty()) lines << Translated(Quillory::Text("版权：")) + oneLine(notes.copyright);
+  if (!notes.licence.empty()) lines << Translated(Quillory::Text("许可：")) + oneLine(notes.licence);
   return lines.join(QLatin1Char('\n'));
 }
 
 void FontRows::menu(int row, QPoint at) {
   const QString family = row >= 0 ? QString::fromStdString(list_.item(row)) : QString();
-  const std::vector<fonts::FamilyFace> faces = family.isEmpty()
-                                                   ? std::vector<fonts::FamilyFace>()
-                                                   : fonts::FontSession::the().FacesOfFamily(family.toStdString());
+  const std::vector<fonts::FamilyFace> faces =
+      family.isEmpty() ? std::vector<fonts::FamilyFace>() : fonts::FontSession::the().FacesOfFamily(family.toStdString());
   auto* menu = new QMenu(&list_);
   menu->setObjectName(QStringLiteral("List1Menu"));
-  menu->setAccessibleName(QCoreApplication::translate("Quillory", "字体列表菜单"));
+  menu->setAccessibleName(Translated(Quillory::Text("字体列表菜单")));
   menu->setAttribute(Qt::WA_DeleteOnClose);
 
-  QAction* copy = menu->addAction(QCoreApplication::translate("Quillory", "复制名称"));
+  QAction* copy = menu->addAction(Translated(Quillory::Text("复制名称")));
   copy->setObjectName(QStringLiteral("copyName"));
   copy->setEnabled(!family.isEmpty());
   connect(copy, &QAction::triggered, this, [family] { QGuiApplication::clipboard()->setText(family); });
 
-  QAction* folder = menu->addAction(QCoreApplication::translate("Quillory", "打开所在文件夹"));
+  QAction* folder = menu->addAction(Translated(Quillory::Text("打开所在文件夹")));
   folder->setObjectName(QStringLiteral("openFolder"));
   folder->setEnabled(!faces.empty());
   const QString file = faces.empty() ? QString() : QString::fromStdString(faces.front().file);
@@ -107,7 +111,7 @@ void FontRows::menu(int row, QPoint at) {
           [file] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath())); });
 
   menu->addSeparator();
-  QAction* only = menu->addAction(QCoreApplication::translate("Quillory", "只显示能显示自定义字符的字体"));
+  QAction* only = menu->addAction(Translated(Quillory::Text("只显示能显示自定义字符的字体")));
   only->setObjectName(QStringLiteral("onlyCovering"));
   only->setCheckable(true);
   only->setChecked(filtering_);
@@ -116,7 +120,7 @@ void FontRows::menu(int row, QPoint at) {
   // Last, so that the entries above keep their places whether it is there or not.
   if (!faces.empty() && !fonts::FontSession::the().IsInstalled(family.toStdString())) {
     menu->addSeparator();
-    QAction* install = menu->addAction(QCoreApplication::translate("Quillory", "安装"));
+    QAction* install = menu->addAction(Translated(Quillory::Text("安装")));
     install->setObjectName(QStringLiteral("install"));
     connect(install, &QAction::triggered, this, [this, family] { this->install(family); });
   }
@@ -124,12 +128,11 @@ void FontRows::menu(int row, QPoint at) {
 }
 
 void FontRows::install(const QString& family) {
-  String problem;
-  const std::vector<String> copies = fonts::FontSession::the().InstallFamily(family.toStdString(), problem);
+  std::string problem;
+  const std::vector<std::string> copies = fonts::FontSession::the().InstallFamily(family.toStdString(), problem);
   if (copies.empty()) {
-    ReportFontProblem(
-        family.toStdString(), "cannot be installed: " + problem,
-        QCoreApplication::translate("Quillory", "无法安装字体“%1”：%2").arg(family, QString::fromStdString(problem)));
+    ReportFontProblem(family.toStdString(), "cannot be installed: " + problem,
+                      Translated(Quillory::Text("无法安装字体“%1”：%2")).arg(family, QString::fromStdString(problem)));
     return;
   }
   ReadInstalledFontsAgain();
@@ -146,7 +149,6 @@ void FontRows::setFiltering(bool on) {
   ++generation_;  // a run still going is dropped
   pending_ = false;
   list_.filter(nullptr);
-  emit shownChanged();
 }
 
 void FontRows::runFilter() {
@@ -158,7 +160,7 @@ void FontRows::runFilter() {
   pending_ = false;
   filteredBy_ = customText_ ? customText_() : QString();
   const ListItems& items = list_.items();
-  std::vector<String> families;
+  std::vector<std::string> families;
   families.reserve(items.EntryCount());
   for (std::size_t entry = 0; entry < items.EntryCount(); ++entry) families.push_back(items.Entry(entry));
   if (worker_.joinable()) worker_.join();
@@ -172,10 +174,7 @@ void FontRows::runFilter() {
         this,
         [this, generation, keep] {
           running_ = false;
-          if (generation == generation_ && filtering_) {
-            list_.filter(keep.get());
-            emit shownChanged();
-          }
+          if (generation == generation_ && filtering_) list_.filter(keep.get());
           if (filtering_ && pending_) runFilter();
         },
         Qt::QueuedConnection);
@@ -189,4 +188,4 @@ bool FontRows::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-}  // namespace forms
+}  // namespace fontlist

@@ -1,0 +1,19 @@
+#include "platform/fontlist/FontList.h"
+
+#include "platform/fontlist/FontRows.h"
+#include "platform/forms/ControlImpl.h"
+#include "platform/forms/ListBox.h"
+#include "platform/forms/TextBox.h"
+#include "platform/widgets/ControlWidgets.h"
+
+namespace fontlist {
+
+void DescribeFonts(forms::ListBox& list, forms::TextBox& customText) {
+  auto* rows = static_cast<forms::ListWidget*>(list.impl().widget.data());
+  QWidget* entry = customText.impl().widget.data();
+  auto* line = qobject_cast<forms::LineEntry*>(entry);
+  auto text = [line, &customText] { return line ? line->text() : QString::fromStdString(customText.Text()); };
+  new FontRows(*rows, *entry, text);
+}
+
+}  // namespace fontlist
