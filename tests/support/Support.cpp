@@ -52,10 +52,6 @@ FakeFonts::FakeFonts(std::vector<std::string> families) {
 }
 FakeFonts::~FakeFonts() { forms::Screen::SetFontSource(nullptr); }
 
-UsingCatalog::UsingCatalog(std::shared_ptr<fonts::FontCatalog> catalog) {
-  fonts::FontSession::the().UseCatalog(std::move(catalog));
-}
-UsingCatalog::~UsingCatalog() { fonts::FontSession::the().UseCatalog(nullptr); }
 
 QWidget* WindowOf(forms::Form& form) { return form.impl().widget(); }
 const QWidget* WindowOf(const forms::Form& form) { return form.impl().widget(); }

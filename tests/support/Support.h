@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "main_window/Form1.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/forms/Screen.h"
 
 class QListView;
 class QWidget;
 
-namespace fonts {
-class FontCatalog;
-}
 
 // Puts a known list in place of the installed fonts for as long as it lives.
 class FakeFonts {
@@ -26,13 +24,7 @@ class FakeFonts {
 
 // Puts a catalog of the test's own in place of the installed fonts for the list, the
 // picks and the cover for as long as it lives, however the test ends.
-class UsingCatalog {
- public:
-  explicit UsingCatalog(std::shared_ptr<fonts::FontCatalog> catalog);
-  ~UsingCatalog();
-  UsingCatalog(const UsingCatalog&) = delete;
-  UsingCatalog& operator=(const UsingCatalog&) = delete;
-};
+using UsingCatalog = fonts::FontSession;
 
 // The form's top-level widget, and the widget that stands for a control.
 QWidget* WindowOf(forms::Form& form);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -32,7 +34,7 @@ const std::vector<std::string> kFamilies = {FontFixture::kAlpha, FontFixture::kA
 class FontRowsOnForm : public testing::Test {
  protected:
   void SetUp() override {
-    fonts::FontSession::the().UseCatalog(FontFixture::Get().Catalog());
+    fixtureFonts.emplace(FontFixture::Get().Catalog());
     forms::FormDesign design = BareDesign();
     design.controls.push_back({.kind = forms::ControlKind::TextBox,
                                .name = "Text1",
@@ -65,8 +67,9 @@ class FontRowsOnForm : public testing::Test {
   }
   void TearDown() override {
     form.reset();
-    fonts::FontSession::the().UseCatalog(nullptr);
+    fixtureFonts.reset();
   }
+  std::optional<fonts::FontSession> fixtureFonts;
   void settle() {
     QApplication::processEvents();
     EXPECT_TRUE(QTest::qWaitFor([this] { return rows->settled(); }, 5000));

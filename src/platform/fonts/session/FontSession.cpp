@@ -191,7 +191,7 @@ std::vector<FcPattern*> FontSession::Impl::facesOf(const String& family) {
   return faces;
 }
 
-FontSession::FontSession(KeptStartUse use) : impl_(std::make_unique<Impl>()) {
+FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
   if (theSession) {
     std::fputs("quillory: a second font session while one lives\n", stderr);
     std::abort();
@@ -276,8 +276,18 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_unique<Impl>()) {
   }
 }
 
+FontSession::FontSession(std::shared_ptr<const FontCatalog> catalog) : impl_(the().impl_), outer_(&the()) {
+  theSession = this;
+  impl_->complete().UseCatalog(std::move(catalog));
+}
+
 FontSession::~FontSession() {
   Impl& s = *impl_;
+  if (outer_) {
+    s.complete().UseCatalog(s.installed);
+    theSession = outer_;
+    return;
+  }
   s.gate.Open(ReadingGate::Then::Skip);
   if (s.reading.valid()) s.reading.wait();
   s.keeper->Wait();
@@ -355,12 +365,6 @@ bool FontSession::Cover(const QString& text) {
   // chance is drawn with that face, not with fontconfig's answer for the names drawn.
   if ((s.restored && keptCovers) || !s.withCatalog().catalog) return false;
   return CoverSeen(d, fresh);
-}
-
-void FontSession::UseCatalog(std::shared_ptr<const FontCatalog> catalog) {
-  Impl& s = *impl_;
-  Drawing& d = s.complete();
-  d.UseCatalog(catalog ? std::move(catalog) : s.installed);
 }
 
 void FontSession::AfterFirstPaint() {

@@ -44,6 +44,11 @@ class FontSession {
   // still waiting for the first paint is told to skip the fonts, and the session waits
   // for the reading and the writing of the kept file.
   explicit FontSession(KeptStartUse use = KeptStartUse::Ignore);
+  // A session over fonts of the caller's own (tests): the list, the picks and the cover
+  // answer from `catalog` for as long as it lives, then from the installed fonts again.
+  // Qt's database is one per process, so it is made inside the session that lives and
+  // shares its set and what it has drawn.
+  explicit FontSession(std::shared_ptr<const FontCatalog> catalog);
   ~FontSession();
   FontSession(const FontSession&) = delete;
   FontSession& operator=(const FontSession&) = delete;
@@ -82,10 +87,6 @@ class FontSession {
   // any other keeps what it found for the next start.
   void AfterFirstPaint();
 
-  // Puts another catalog in place of the installed fonts for the list, the picks and the
-  // cover (tests with fonts of their own); nullptr puts the installed fonts back.
-  void UseCatalog(std::shared_ptr<const FontCatalog> catalog);
-
   // Font files opened by name join the families a pick can show, installed or not, for
   // the rest of the run.
   FontFileResult OpenFontFile(const String& path);
@@ -115,7 +116,8 @@ class FontSession {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::shared_ptr<Impl> impl_;
+  FontSession* outer_ = nullptr;  // the session a session over the caller's fonts is made in
 };
 
 }  // namespace fonts
