@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -23,42 +24,65 @@ constexpr std::size_t kFewCarriers = 2048;
 // locale's, which Qt takes for scripts that several languages share (Han, Common).
 // FIXME: scripts not listed here get the locale's language, where Qt names the script's
 // most common one; their fallback may differ where faces disagree on that language.
-const char* languageOfScript(char32_t c) {
-  switch (QChar::script(c)) {
-    case QChar::Script_Latin: return "en";
-    case QChar::Script_Greek: return "el";
-    case QChar::Script_Cyrillic: return "ru";
-    case QChar::Script_Armenian: return "hy";
-    case QChar::Script_Hebrew: return "he";
-    case QChar::Script_Arabic: return "ar";
-    case QChar::Script_Syriac: return "syr";
-    case QChar::Script_Thaana: return "dv";
-    case QChar::Script_Devanagari: return "hi";
-    case QChar::Script_Bengali: return "bn";
-    case QChar::Script_Gurmukhi: return "pa";
-    case QChar::Script_Gujarati: return "gu";
-    case QChar::Script_Oriya: return "or";
-    case QChar::Script_Tamil: return "ta";
-    case QChar::Script_Telugu: return "te";
-    case QChar::Script_Kannada: return "kn";
-    case QChar::Script_Malayalam: return "ml";
-    case QChar::Script_Sinhala: return "si";
-    case QChar::Script_Thai: return "th";
-    case QChar::Script_Lao: return "lo";
-    case QChar::Script_Tibetan: return "bo";
-    case QChar::Script_Myanmar: return "my";
-    case QChar::Script_Georgian: return "ka";
-    case QChar::Script_Hangul: return "ko";
-    case QChar::Script_Ethiopic: return "am";
-    case QChar::Script_Khmer: return "km";
-    case QChar::Script_Mongolian: return "mn";
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana: return "ja";
-    case QChar::Script_Bopomofo: return "zh-TW";
-    case QChar::Script_Yi: return "ii";
-    default: return nullptr;
+struct ScriptLanguage {
+  QChar::Script script;
+  const char* language;
+};
+constexpr ScriptLanguage kScriptLanguages[] = {
+    {QChar::Script_Latin, "en"},
+    {QChar::Script_Greek, "el"},
+    {QChar::Script_Cyrillic, "ru"},
+    {QChar::Script_Armenian, "hy"},
+    {QChar::Script_Hebrew, "he"},
+    {QChar::Script_Arabic, "ar"},
+    {QChar::Script_Syriac, "syr"},
+    {QChar::Script_Thaana, "dv"},
+    {QChar::Script_Devanagari, "hi"},
+    {QChar::Script_Bengali, "bn"},
+    {QChar::Script_Gurmukhi, "pa"},
+    {QChar::Script_Gujarati, "gu"},
+    {QChar::Script_Oriya, "or"},
+    {QChar::Script_Tamil, "ta"},
+    {QChar::Script_Telugu, "te"},
+    {QChar::Script_Kannada, "kn"},
+    {QChar::Script_Malayalam, "ml"},
+    {QChar::Script_Sinhala, "si"},
+    {QChar::Script_Thai, "th"},
+    {QChar::Script_Lao, "lo"},
+    {QChar::Script_Tibetan, "bo"},
+    {QChar::Script_Myanmar, "my"},
+    {QChar::Script_Georgian, "ka"},
+    {QChar::Script_Hangul, "ko"},
+    {QChar::Script_Ethiopic, "am"},
+    {QChar::Script_Khmer, "km"},
+    {QChar::Script_Mongolian, "mn"},
+    {QChar::Script_Hiragana, "ja"},
+    {QChar::Script_Katakana, "ja"},
+    {QChar::Script_Bopomofo, "zh-TW"},
+    {QChar::Script_Yi, "ii"},
+};
+
+// By script, as Qt's own table (qfontconfigdatabase.cpp) is: one entry for each of Qt's
+// scripts, each named by one row at most, checked as the table is built.
+constexpr bool kEachScriptOnce = [] {
+  std::array<bool, QChar::ScriptCount> named{};
+  for (const ScriptLanguage& row : kScriptLanguages) {
+    const auto at = static_cast<std::size_t>(row.script);
+    if (at >= named.size() || named[at]) return false;
+    named[at] = true;
   }
-}
+  return true;
+}();
+static_assert(kEachScriptOnce, "a script named twice, or one Qt does not know");
+constexpr auto kLanguageOfScript = [] {
+  std::array<const char*, QChar::ScriptCount> table{};
+  for (const ScriptLanguage& row : kScriptLanguages) table[static_cast<std::size_t>(row.script)] = row.language;
+  return table;
+}();
+static_assert(kLanguageOfScript.size() == QChar::ScriptCount && kLanguageOfScript[QChar::Script_Han] == nullptr,
+              "every script of Qt's has an entry; Han takes the locale's language");
+
+const char* languageOfScript(char32_t c) { return kLanguageOfScript[static_cast<std::size_t>(QChar::script(c))]; }
 
 // The request Qt makes for `family` (QFontconfigDatabase: the name, upright, the
 // language), with the configuration's substitutions applied.

@@ -15,16 +15,16 @@ namespace {
 // above the last one, starting again low only when the limit is near.
 // FIXME: after a wrap a number is used again; a face of a copy that many picks old would
 // have to be still held for that to show the wrong glyphs.
+constexpr int kFirstNumber = 100;
+int gNextNumber = kFirstNumber;
 int uniqueNumber(int fd) {
-  constexpr int kFirst = 100;
-  static int next = kFirst;
   rlimit limit{};
   const rlim_t most = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
-  if (static_cast<rlim_t>(next) + 64 >= most) next = kFirst;
-  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, next);
+  if (static_cast<rlim_t>(gNextNumber) + 64 >= most) gNextNumber = kFirstNumber;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, gNextNumber);
   if (moved < 0) return fd;
   close(fd);
-  next = moved + 1;
+  gNextNumber = moved + 1;
   return moved;
 }
 

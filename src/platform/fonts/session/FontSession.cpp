@@ -34,7 +34,7 @@ enum class QtSees { SmallSet, FullConfiguration };
 constexpr int kBehindWindow = 10;
 
 // The session Qt's database follows (see the()).
-FontSession* theSession = nullptr;
+FontSession* gSession = nullptr;
 
 // What the worker hands the interface thread once Qt's fonts are chosen: from then on
 // it is the interface thread's alone.
@@ -192,11 +192,11 @@ std::vector<FcPattern*> FontSession::Impl::facesOf(const String& family) {
 }
 
 FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
-  if (theSession) {
+  if (gSession) {
     std::fputs("quillory: a second font session while one lives\n", stderr);
     std::abort();
   }
-  theSession = this;
+  gSession = this;
   // Qt takes the first thread that asks for its thread data for the main thread, and the
   // worker's logging may ask: this thread asks first.
   QThread::currentThread();
@@ -277,7 +277,7 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
 }
 
 FontSession::FontSession(std::shared_ptr<const FontCatalog> catalog) : impl_(the().impl_), outer_(&the()) {
-  theSession = this;
+  gSession = this;
   impl_->complete().UseCatalog(std::move(catalog));
 }
 
@@ -285,21 +285,21 @@ FontSession::~FontSession() {
   Impl& s = *impl_;
   if (outer_) {
     s.complete().UseCatalog(s.installed);
-    theSession = outer_;
+    gSession = outer_;
     return;
   }
   s.gate.Open(ReadingGate::Then::Skip);
   if (s.reading.valid()) s.reading.wait();
   s.keeper->Wait();
-  theSession = nullptr;
+  gSession = nullptr;
 }
 
 FontSession& FontSession::the() {
-  if (!theSession) {
+  if (!gSession) {
     std::fputs("quillory: fonts asked for before a font session was made\n", stderr);
     std::abort();
   }
-  return *theSession;
+  return *gSession;
 }
 
 void FontSession::InstallForQt() {
