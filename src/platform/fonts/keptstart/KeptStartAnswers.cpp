@@ -38,8 +38,9 @@ std::string faceNow(const FontCatalog& catalog, const std::string& keptText) {
       continue;
     FcPatternGetInteger(face, FC_INDEX, 0, &index);
     if (index != keptIndex) continue;
-    // A face that covers a script for Qt is given with a language of that script (see
-    // languageQtNeeds): the kept one's languages stand.
+    // Compared by all but its languages: the kept one's stand, as it was written.
+    // FIXME: no face is given to Qt with languages of its own any more, so this could go
+    // once a kept file of a build that did is no longer met.
     FcPattern* given = FcPatternDuplicate(face);
     FcLangSet* languages = nullptr;
     if (FcPatternGetLangSet(kept, FC_LANG, 0, &languages) == FcResultMatch) {
