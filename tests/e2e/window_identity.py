@@ -28,7 +28,6 @@ from e2e import design_title, die_with_parent, stop_process  # noqa: E402  the s
 
 TITLE = ""  # set from the build's version in main()
 WAIT = 20.0  # generous: a loaded machine may be slow; ended early by what it waits for
-STAYS_UP = 3.0
 
 
 class Failure(Exception):
@@ -115,10 +114,16 @@ def wayland(binary, entry_path):
             check("its title is the caption", titles[-1:] == [TITLE], f"titles {titles}")
             check("its app id is the desktop id", app_ids[-1:] == [desktop_id], f"app ids {app_ids}")
             check("the window gets a buffer on screen", shown(text), "no buffer after the configure")
-            time.sleep(STAYS_UP)
+            # Up through the last of its start: once painted, it reads the installed fonts
+            # and keeps its answers for the next start.
+            kept = os.path.join(env["XDG_CACHE_HOME"], "quillory")
+            kept_now = wait_until(lambda: app.poll() is not None or any(
+                name.startswith("fonts-") and ".new-" not in name for name in
+                (os.listdir(kept) if os.path.isdir(kept) else [])))
             check("the tool stays up", app.poll() is None,
                   f"exited with {app.returncode}: " + "\n".join(
                       line for line in trace().splitlines() if not line.startswith("[")))
+            check("it keeps its answers for the next start", kept_now, f"nothing kept in {kept}")
         except Failure as failure:
             check("setup", False, str(failure))
         finally:

@@ -242,6 +242,9 @@ TEST_F(FixtureFonts, APickByAnotherNameOfAFamilyShowsThatFamily) {
 // FixtureFonts: an odd or unknown name falls back to a font that draws the sample and adds
 // nothing to Qt.
 TEST_F(FixtureFonts, UnknownNameFallsBack) {
+  // An unknown name before: the fallbacks that such a name takes for what the tests before
+  // drew join Qt here, whichever tests those were.
+  fonts::FontSession::the().WithFamily(base, "Another Unknown Family");
   fonts::FontSession::the().WithFamily(base, FontFixture::kZeta);  // a pick before
   const QStringList before = qtFamilies();
   const QString sample = QString::fromUtf8(kSampleText);
