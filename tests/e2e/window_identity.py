@@ -4,7 +4,7 @@ wayland: the built binary as a native Wayland client of a private headless westo
 looked at through the client's own protocol trace (WAYLAND_DEBUG=client), since headless
 weston offers no outside tool to list windows. The window is created as an xdg toplevel
 with the caption as its title and the desktop id as its app id, gets a buffer on screen,
-and the tool stays up.
+and the tool stays up through the rest of its start (it keeps its answers for the next).
 
 x11: the built binary in a private Xvfb. WM_CLASS names the class that the desktop
 entry's StartupWMClass gives, and the window offers its icon at every size a desktop asks for.

@@ -638,13 +638,12 @@ QStringList substitutedFamilies(FcConfig* config, const char* pattern) {
   return families;
 }
 
-// The installed Song/Ming faces as fontconfig knows them: families with Chinese that its
-// rules take for a Chinese serif, unless they class the family a sans themselves and take
-// it for a Chinese sans too (WenQuanYi Zen Hei stands in for every generic family).
+// The installed Song/Ming faces as fontconfig knows them: families with Chinese or
+// Japanese that its rules take for a serif in that language, unless they class the family
+// a sans themselves and take it for a sans there too (WenQuanYi Zen Hei stands in for
+// every generic family).
 QStringList installedMingSerifs() {
   FcConfig* config = FcInitLoadConfigAndFonts();
-  const QStringList serif = substitutedFamilies(config, "serif:lang=zh-cn");
-  const QStringList sans = substitutedFamilies(config, "sans-serif:lang=zh-cn");
   auto ownGenericIsSerif = [&](const QString& family) {
     for (const QString& generic : substitutedFamilies(config, family.toUtf8().constData()).mid(1))
       if (generic == QLatin1String("serif") || generic == QLatin1String("sans-serif") ||
@@ -653,19 +652,23 @@ QStringList installedMingSerifs() {
     return false;
   };
   QStringList ming;
-  FcPattern* chinese = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-  FcFontSet* set = FcFontList(config, chinese, objects);
-  FcChar8* name = nullptr;
-  for (int i = 0; set && i < set->nfont; ++i)
-    for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k) {
-      const QString family = QString::fromUtf8(reinterpret_cast<const char*>(name));
-      if (serif.contains(family) && (!sans.contains(family) || ownGenericIsSerif(family)) && !ming.contains(family))
-        ming << family;
-    }
-  FcFontSetDestroy(set);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(chinese);
+  for (const std::string& language : {std::string("zh-cn"), std::string("zh-tw"), std::string("ja")}) {
+    const QStringList serif = substitutedFamilies(config, ("serif:lang=" + language).c_str());
+    const QStringList sans = substitutedFamilies(config, ("sans-serif:lang=" + language).c_str());
+    FcPattern* speakers = FcNameParse(reinterpret_cast<const FcChar8*>((":lang=" + language).c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(config, speakers, objects);
+    FcChar8* name = nullptr;
+    for (int i = 0; set && i < set->nfont; ++i)
+      for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k) {
+        const QString family = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        if (serif.contains(family) && (!sans.contains(family) || ownGenericIsSerif(family)) && !ming.contains(family))
+          ming << family;
+      }
+    FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(speakers);
+  }
   FcConfigDestroy(config);
   return ming;
 }
