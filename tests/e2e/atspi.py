@@ -243,7 +243,10 @@ def main():
                 try:
                     owner.stdin.write(pasted.encode())
                     owner.stdin.close()
-                    time.sleep(0.3)
+                    found, got = wait_for(lambda: session.x("xclip", "-o", "-selection", "primary", check=False),
+                                          lambda out: out == pasted)
+                    if not found:
+                        raise Failure(f"xclip never offered {pasted!r} as the primary selection, but {got!r}")
                     x, y, width, height = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                     session.x("xdotool", "mousemove", str(x + width - 4), str(y + height // 2), "click", "2")
                     wait_text(text, whole + pasted)

@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from xml.sax.saxutils import escape as xml_escape
 
 SCREEN_W, SCREEN_H = 1280, 1024
 OUTER_W, OUTER_H = 519, 359
@@ -95,6 +96,20 @@ def wait_for(probe, accept, timeout=WAIT, interval=0.1):
         if time.monotonic() >= deadline:
             return False, value
         time.sleep(interval)
+
+
+def write_fonts_conf(path, dirs, cachedir=None, rules=""):
+    """Writes a fontconfig configuration of a test's own at `path` and returns `path`:
+    `rules` verbatim (includes, aliases), then the font folders and the cache folder. The
+    rules come first, as in a user's file that includes the system's: an included
+    configuration's cache folders then come first too."""
+    text = "<?xml version='1.0'?>\n<fontconfig>\n" + rules
+    text += "".join(f"<dir>{xml_escape(folder)}</dir>\n" for folder in dirs)
+    if cachedir:
+        text += f"<cachedir>{xml_escape(cachedir)}</cachedir>\n"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text + "</fontconfig>\n")
+    return path
 
 
 class Image:

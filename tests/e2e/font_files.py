@@ -78,11 +78,9 @@ class FontSession:
         with open(self.broken, "wb") as f:
             f.write(b"\0\1\0\0 this is no font at all")
         self.missing = os.path.join(self.outside, "missing.otf")
-        conf = os.path.join(workdir, "fonts.conf")
-        with open(conf, "w") as f:
-            f.write(f"<?xml version='1.0'?><fontconfig><include>/etc/fonts/fonts.conf</include>"
-                    f"<dir>{self.fixtures}</dir><cachedir>{workdir}/fc-cache</cachedir></fontconfig>")
-        env["FONTCONFIG_FILE"] = conf
+        env["FONTCONFIG_FILE"] = e2e.write_fonts_conf(os.path.join(workdir, "fonts.conf"), [self.fixtures],
+                                                      os.path.join(workdir, "fc-cache"),
+                                                      rules="<include>/etc/fonts/fonts.conf</include>")
         self.session.start_xvfb()
 
     def fc(self, *arguments):

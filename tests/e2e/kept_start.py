@@ -33,10 +33,8 @@ class Starts:
         # In a folder of its own: a start is kept only while the configuration's folders
         # stay as they were, and the work folder changes with every start's log.
         os.mkdir(os.path.join(workdir, "conf"))
-        conf = os.path.join(workdir, "conf", "fonts.conf")
-        with open(conf, "w") as f:
-            f.write(f"<?xml version='1.0'?><fontconfig><include>/etc/fonts/fonts.conf</include>"
-                    f"<dir>{self.fonts}</dir><cachedir>{workdir}/fc-cache</cachedir></fontconfig>")
+        conf = e2e.write_fonts_conf(os.path.join(workdir, "conf", "fonts.conf"), [self.fonts],
+                                    os.path.join(workdir, "fc-cache"), rules="<include>/etc/fonts/fonts.conf</include>")
         env = self.session.env
         env["FONTCONFIG_FILE"] = conf
         env["QUILLORY_PAINT_PROBE"] = "1"

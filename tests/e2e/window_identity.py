@@ -4,7 +4,7 @@ wayland: the built binary as a native Wayland client of a private headless westo
 looked at through the client's own protocol trace (WAYLAND_DEBUG=client), since headless
 weston offers no outside tool to list windows. The window is created as an xdg toplevel
 with the caption as its title and the desktop id as its app id, gets a buffer on screen,
-and the tool stays up.
+and the tool stays up through the rest of its start (it keeps its answers for the next).
 
 x11: the built binary in a private Xvfb. WM_CLASS names the class that the desktop
 entry's StartupWMClass gives, and the window offers its icon at every size a desktop asks for.
@@ -28,7 +28,6 @@ from e2e import design_title, die_with_parent, stop_process  # noqa: E402  the s
 
 TITLE = ""  # set from the build's version in main()
 WAIT = 20.0  # generous: a loaded machine may be slow; ended early by what it waits for
-STAYS_UP = 3.0
 
 
 class Failure(Exception):
@@ -115,10 +114,16 @@ def wayland(binary, entry_path):
             check("its title is the caption", titles[-1:] == [TITLE], f"titles {titles}")
             check("its app id is the desktop id", app_ids[-1:] == [desktop_id], f"app ids {app_ids}")
             check("the window gets a buffer on screen", shown(text), "no buffer after the configure")
-            time.sleep(STAYS_UP)
+            # Up through the last of its start: once painted, it reads the installed fonts
+            # and keeps its answers for the next start.
+            kept = os.path.join(env["XDG_CACHE_HOME"], "quillory")
+            kept_now = wait_until(lambda: app.poll() is not None or any(
+                name.startswith("fonts-") and ".new-" not in name for name in
+                (os.listdir(kept) if os.path.isdir(kept) else [])))
             check("the tool stays up", app.poll() is None,
                   f"exited with {app.returncode}: " + "\n".join(
                       line for line in trace().splitlines() if not line.startswith("[")))
+            check("it keeps its answers for the next start", kept_now, f"nothing kept in {kept}")
         except Failure as failure:
             check("setup", False, str(failure))
         finally:

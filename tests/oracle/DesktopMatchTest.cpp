@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <ostream>
 
+#include "support/FontsConf.h"
+
 namespace {
 
 constexpr char kText[] = "Quillory 0123 abc AgQ 白日依山尽黄河入海流 ひらがな 한글";
@@ -71,18 +73,11 @@ const Case kCases[] = {
 // Names a case in gtest's messages (in place of its bytes).
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-bool writeFile(const QString& path, const QByteArray& content) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 // A home of its own with Debian's configuration and the user's rules.
 bool makeHome(const QTemporaryDir& home, const char* userRules) {
   return home.isValid() && QDir(home.path()).mkpath("config/fontconfig") &&
-         writeFile(home.filePath("fonts.conf"),
-                   "<?xml version=\"1.0\"?><fontconfig><include>/etc/fonts/fonts.conf</include></fontconfig>") &&
-         writeFile(home.filePath("config/fontconfig/fonts.conf"),
-                   QByteArray("<?xml version=\"1.0\"?><fontconfig>") + userRules + "</fontconfig>");
+         !WriteFontsConf(home.filePath("fonts.conf"), {}, {}, "<include>/etc/fonts/fonts.conf</include>").isEmpty() &&
+         !WriteFontsConf(home.filePath("config/fontconfig/fonts.conf"), {}, {}, QString::fromUtf8(userRules)).isEmpty();
 }
 
 // Draws with one of the two programs under the case's configuration; a null image on failure.

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/fonts/FontCatalog.h"
+#include "support/FontsConf.h"
 
 namespace {
 
@@ -84,11 +84,9 @@ TEST(DesktopMatch, FallbackIsTheFirstFaceOfFontconfigsOrderThatHasTheCharacter) 
   for (const Rules& r : kRules) {
     SCOPED_TRACE(r.name);
     QTemporaryDir folder;
-    QFile conf(folder.filePath("fonts.conf"));
-    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write(QByteArray("<?xml version=\"1.0\"?><fontconfig>") + r.configuration + "</fontconfig>");
-    conf.close();
-    const auto catalog = FontCatalog::LoadFile(conf.fileName().toStdString());
+    const QString conf = WriteFontsConf(folder.filePath("fonts.conf"), {}, {}, QString::fromUtf8(r.configuration));
+    ASSERT_FALSE(conf.isEmpty());
+    const auto catalog = FontCatalog::LoadFile(conf.toStdString());
     ASSERT_TRUE(catalog);
     DesktopMatch match(*catalog);
     // Families of each generic kind, unknown ones, an alias and a generic name, asked in

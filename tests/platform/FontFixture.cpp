@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/fonts/FontCatalog.h"
+#include "support/FontsConf.h"
 
 namespace {
 
@@ -119,6 +120,15 @@ QString hostileFaces() {
   return jsonList(faces);
 }
 
+QString privateFaces() {
+  QString chars;
+  for (int i = 0; i < FontFixture::kPrivateCount; ++i) {
+    const char32_t c = FontFixture::kPrivateFirst + static_cast<char32_t>(i);
+    chars += QString::fromUcs4(&c, 1);
+  }
+  return jsonList({faceJson("private.ttf", "Regular", 400, plain(FontFixture::kPrivate), chars)});
+}
+
 // Written to a scratch folder first and renamed, so that test processes running side by
 // side never see half a fixture.
 std::string make(const QString& faces) {
@@ -136,13 +146,12 @@ std::string make(const QString& faces) {
                   << python.readAllStandardError().toStdString();
     return {};
   }
-  QFile conf(scratch.filePath(QStringLiteral("fonts.conf")));
-  conf.open(QIODevice::WriteOnly);
-  conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>%1</dir>\n  <cachedir>%1/cache</cachedir>\n"
-                            "</fontconfig>\n")
-                 .arg(final)
-                 .toUtf8());
-  conf.close();
+  // Names the folder it is renamed to.
+  if (WriteFontsConf(scratch.filePath(QStringLiteral("fonts.conf")), {final}, final + QStringLiteral("/cache"))
+          .isEmpty()) {
+    ADD_FAILURE() << "cannot write the font fixture's configuration in " << scratch.path().toStdString();
+    return {};
+  }
   scratch.setAutoRemove(false);
   if (!QDir().rename(scratch.path(), final)) QDir(scratch.path()).removeRecursively();  // another process won
   return config.toStdString();
@@ -163,6 +172,15 @@ const FontFixture& FontFixture::Hostile() {
   static FontFixture fixture = [] {
     FontFixture f;
     f.config_ = make(hostileFaces());
+    return f;
+  }();
+  return fixture;
+}
+
+const FontFixture& FontFixture::Private() {
+  static FontFixture fixture = [] {
+    FontFixture f;
+    f.config_ = make(privateFaces());
     return f;
   }();
   return fixture;

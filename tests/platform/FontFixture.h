@@ -44,6 +44,12 @@ class FontFixture {
   static const FontFixture& Get();
   // The kHostile families, Latin letters each.
   static const FontFixture& Hostile();
+  // One face of private-use characters beyond U+FFFF and nothing else, which no test draws
+  // but one: it takes a fresh character each time, as a character once drawn stays covered.
+  static constexpr const char* kPrivate = "Quill Private";
+  static constexpr char32_t kPrivateFirst = U'\U000F0000';
+  static constexpr int kPrivateCount = 64;
+  static const FontFixture& Private();
 
   const std::string& ConfigFile() const { return config_; }
   // A catalog of the fixture's fonts only.

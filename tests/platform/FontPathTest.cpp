@@ -28,6 +28,7 @@
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/session/FontSession.h"
 #include "platform/widgets/ControlWidgets.h"
+#include "support/FontsConf.h"
 #include "support/Support.h"
 
 namespace {
@@ -109,6 +110,18 @@ std::vector<std::string> listedByFontconfig(FcConfig* config) {
     return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive) < 0;
   });
   return families;
+}
+
+// A catalog of copies of files of `from` in `dir`, under a configuration of its own with
+// `rules`: files that the test may change.
+std::shared_ptr<FontCatalog> copiedFixture(const QTemporaryDir& dir, const QStringList& files,
+                                           const FontFixture& from = FontFixture::Get(), const QString& rules = {}) {
+  const QDir fixture = QFileInfo(QString::fromStdString(from.ConfigFile())).dir();
+  for (const QString& file : files)
+    if (!QFile::copy(fixture.filePath(file), dir.filePath(file))) return nullptr;
+  const QString conf = WriteFontsConf(dir.filePath(QStringLiteral("fonts.conf")), {dir.path()},
+                                      dir.filePath(QStringLiteral("cache")), rules);
+  return conf.isEmpty() ? nullptr : fonts::FontCatalog::LoadFile(conf.toStdString());
 }
 
 // --- the list ---------------------------------------------------------------------
@@ -200,15 +213,17 @@ class FixtureFonts : public testing::Test {
 
 // FixtureFonts: qt lists only the family picked last so its list does not grow with picks.
 TEST_F(FixtureFonts, QtListsOnlyTheLastPick) {
+  // A pick before, whatever the tests before left: Qt's list holds one pick, and the
+  // fallbacks of what they drew, which every family below lacks alike.
+  QString previous = fonts::FontSession::the().WithFamily(base, FontFixture::kThaiNamed).family();
   const QStringList before = qtFamilies();
-  QString previous;
   for (const char* family : {FontFixture::kZeta, FontFixture::kAlpha, FontFixture::kMu, FontFixture::kThaiNamed}) {
     SCOPED_TRACE(family);
     const QFont font = fonts::FontSession::the().WithFamily(base, family);
     EXPECT_EQ(QFontInfo(font).family(), font.family()) << "Qt has the family it is asked for";
     EXPECT_EQ(drawn(QStringLiteral("ab"), font).families, QStringList{QString::fromUtf8(family)});
     const QStringList now = qtFamilies();
-    EXPECT_EQ(now.size(), before.size() + 1) << now.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(now.size(), before.size()) << now.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(now.contains(previous));
     previous = font.family();
   }
@@ -227,6 +242,9 @@ TEST_F(FixtureFonts, APickByAnotherNameOfAFamilyShowsThatFamily) {
 // FixtureFonts: an odd or unknown name falls back to a font that draws the sample and adds
 // nothing to Qt.
 TEST_F(FixtureFonts, UnknownNameFallsBack) {
+  // An unknown name before: the fallbacks that such a name takes for what the tests before
+  // drew join Qt here, whichever tests those were.
+  fonts::FontSession::the().WithFamily(base, "Another Unknown Family");
   fonts::FontSession::the().WithFamily(base, FontFixture::kZeta);  // a pick before
   const QStringList before = qtFamilies();
   const QString sample = QString::fromUtf8(kSampleText);
@@ -246,8 +264,19 @@ TEST_F(FixtureFonts, UnknownNameFallsBack) {
   }
 }
 
-// FixtureFonts: typed text in a script no installed font has is drawn with the face that
-// has it.
+// The families Qt has now, but `except`, whose own faces have `c`.
+QStringList qtFamiliesWith(char32_t c, const QString& except) {
+  QStringList with;
+  for (const QString& family : QFontDatabase::families()) {
+    if (family == except) continue;
+    const QRawFont raw = QRawFont::fromFont(QFont(family));
+    if (raw.isValid() && raw.supportsCharacter(c)) with << family;
+  }
+  return with;
+}
+
+// FixtureFonts: typed text in a script that no face Qt has draws is drawn with the face
+// that has it.
 TEST_F(FixtureFonts, TypedScriptGetsItsFace) {
   struct Case {
     QString text;
@@ -255,15 +284,18 @@ TEST_F(FixtureFonts, TypedScriptGetsItsFace) {
   };
   const Case cases[] = {{kThaiText, FontFixture::kThai},
                         {QString::fromUtf8(FontFixture::kAstralText), FontFixture::kAstral}};  // surrogate pairs
+  QStringList notRun;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.family);
-    // Only meaningful while no installed font has these (true of this project's setup).
-    const auto installed = FontCatalog::LoadDefault();
-    ASSERT_TRUE(installed);
-    if (installed->FacesWith({c.text.toUcs4().front()}, {}).front() != nullptr)
-      GTEST_SKIP() << "an installed font has " << c.family << "'s characters: pick another script";
-
     auto window = ShowMainWindow({FontFixture::kZeta});
+    // Only meaningful while no face Qt has already but the fixture's draws the script (an
+    // installed one the start gave Qt): that face would draw it with no cover at all.
+    const QStringList others = qtFamiliesWith(c.text.toUcs4().front(), QString::fromUtf8(c.family));
+    if (!others.isEmpty()) {
+      notRun << QStringLiteral("%1 (Qt has %2)").arg(QString::fromUtf8(c.family), others.join(QStringLiteral(", ")));
+      continue;
+    }
+
     auto* entry = static_cast<forms::LineEntry*>(WidgetOf(window->Text1));
     entry->setFocus();
     // The script's first character comes last, so no later key makes the box lay its text
@@ -298,22 +330,53 @@ TEST_F(FixtureFonts, TypedScriptGetsItsFace) {
     EXPECT_EQ(shownInPreview.boxes, 0);
     EXPECT_EQ(shownInPreview.families, QStringList{QString::fromUtf8(c.family)});
   }
+  if (!notRun.isEmpty()) GTEST_SKIP() << "not run: " << notRun.join(QStringLiteral("; ")).toStdString();
 }
 
-TEST_F(FixtureFonts, ACharacterThatNoFaceHasGivesQtNothingNew) {
-  const QStringList before = qtFamilies();
+// A character of the private fixture face that no test drew before.
+QString freshPrivateCharacter() {
+  static int taken = 0;
+  if (taken == FontFixture::kPrivateCount) return {};
+  const char32_t c = FontFixture::kPrivateFirst + static_cast<char32_t>(taken++);
+  return QString::fromUcs4(&c, 1);
+}
+
+// A character that no face has gives Qt nothing new. The same check sees a face that
+// joins: beside those, a character one face has brings that face, and only it. Characters
+// and faces, once covered, stay for the process, so the face is a copy of the private
+// fixture face under a name no face had before, and the character one no test drew
+// before: what the tests before drew changes nothing, and nothing another test draws
+// meets that face.
+TEST(TextCover, ACharacterThatNoFaceHasGivesQtNothingNew) {
+  static int run = 0;
+  const QString family = QStringLiteral("Quill Cover %1").arg(++run);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto catalog = copiedFixture(dir, {QStringLiteral("private.ttf")}, FontFixture::Private(),
+                                     QStringLiteral("<match target=\"scan\"><edit name=\"family\" mode=\"assign\">"
+                                                    "<string>%1</string></edit></match>")
+                                         .arg(family));
+  ASSERT_TRUE(catalog);
+  ASSERT_EQ(catalog->Families(), std::vector<std::string>{family.toStdString()});
+  UsingCatalog using_(catalog);
+  const QString fresh = freshPrivateCharacter();
+  ASSERT_FALSE(fresh.isEmpty()) << "more runs than the fixture has characters for";
+
+  // Qt's families now that it had not before. Not the count: Qt may not have read the
+  // session's faces yet, and then reads them anew, fewer than its first reading.
+  const QStringList before = QFontDatabase::families();
+  ASSERT_FALSE(before.contains(family));
+  auto joined = [&] {
+    QStringList families = QFontDatabase::families();
+    families.removeIf([&](const QString& f) { return before.contains(f); });
+    return families;
+  };
   const QString none = QString::fromUcs4(U"\U0010FFFD\U000E0001");
   EXPECT_FALSE(fonts::FontSession::the().Cover(none));
-  EXPECT_EQ(qtFamilies(), before);
-  // The same check sees a face that joins: beside those, a character beyond U+FFFF that
-  // one fixture face has brings that face, and only it. Faces that cover stay for the
-  // process: a test before in the same process may have brought it already.
-  const bool had = before.contains(QString::fromUtf8(FontFixture::kAstral));
-  EXPECT_EQ(fonts::FontSession::the().Cover(none + QString::fromUtf8(FontFixture::kAstralText)), !had);
-  const QStringList after = qtFamilies();
-  EXPECT_EQ(after.size(), before.size() + (had ? 0 : 1));
-  EXPECT_TRUE(after.contains(QString::fromUtf8(FontFixture::kAstral)));
-  EXPECT_FALSE(fonts::FontSession::the().Cover(QString::fromUtf8(FontFixture::kAstralText))) << "covered once";
+  EXPECT_EQ(joined(), QStringList());
+  EXPECT_TRUE(fonts::FontSession::the().Cover(none + fresh));
+  EXPECT_EQ(joined(), QStringList{family});
+  EXPECT_FALSE(fonts::FontSession::the().Cover(fresh)) << "covered once";
 }
 
 TEST_F(FixtureFonts, FamilyNamesInEveryScriptShowInTheListWithoutBoxes) {
@@ -375,22 +438,6 @@ QImage pixels(const QFont& font, const QString& text = QStringLiteral("AbcXyz"))
   painter.setPen(Qt::black);
   painter.drawText(QPoint(4, 44), text);
   return image;
-}
-
-// A catalog of copies of fixture files in `dir`, under a configuration of its own: files
-// that the test may change.
-std::shared_ptr<FontCatalog> copiedFixture(const QTemporaryDir& dir, const QStringList& files) {
-  const QDir fixture = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).dir();
-  for (const QString& file : files)
-    if (!QFile::copy(fixture.filePath(file), dir.filePath(file))) return nullptr;
-  QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
-  if (!conf.open(QIODevice::WriteOnly)) return nullptr;
-  conf.write(
-      QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><cachedir>%1/cache</cachedir></fontconfig>")
-          .arg(dir.path())
-          .toUtf8());
-  conf.close();
-  return fonts::FontCatalog::LoadFile(conf.fileName().toStdString());
 }
 
 // The files under `folder` that this process maps: FreeType maps the font files it opens.
@@ -579,18 +626,65 @@ TEST(ChangedFontFile, AKeptFaceChangedInPlaceWhileShown) {
 
 // --- the design font (installed fonts) ------------------------------------------------
 
+// The families fontconfig's rules list for `pattern` (a generic family, a language), in order.
+QStringList substitutedFamilies(FcConfig* config, const char* pattern) {
+  QStringList families;
+  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  FcConfigSubstitute(config, p, FcMatchPattern);
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+    families << QString::fromUtf8(reinterpret_cast<const char*>(family));
+  FcPatternDestroy(p);
+  return families;
+}
+
+// The installed Song/Ming faces as fontconfig knows them: families with Chinese or
+// Japanese that its rules take for a serif in that language, unless they class the family
+// a sans themselves and take it for a sans there too (WenQuanYi Zen Hei stands in for
+// every generic family).
+QStringList installedMingSerifs() {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  auto ownGenericIsSerif = [&](const QString& family) {
+    for (const QString& generic : substitutedFamilies(config, family.toUtf8().constData()).mid(1))
+      if (generic == QLatin1String("serif") || generic == QLatin1String("sans-serif") ||
+          generic == QLatin1String("monospace"))
+        return generic == QLatin1String("serif");
+    return false;
+  };
+  QStringList ming;
+  for (const std::string& language : {std::string("zh-cn"), std::string("zh-tw"), std::string("ja")}) {
+    const QStringList serif = substitutedFamilies(config, ("serif:lang=" + language).c_str());
+    const QStringList sans = substitutedFamilies(config, ("sans-serif:lang=" + language).c_str());
+    FcPattern* speakers = FcNameParse(reinterpret_cast<const FcChar8*>((":lang=" + language).c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(config, speakers, objects);
+    FcChar8* name = nullptr;
+    for (int i = 0; set && i < set->nfont; ++i)
+      for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k) {
+        const QString family = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        if (serif.contains(family) && (!sans.contains(family) || ownGenericIsSerif(family)) && !ming.contains(family))
+          ming << family;
+      }
+    FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(speakers);
+  }
+  FcConfigDestroy(config);
+  return ming;
+}
+
 // DesignFont: song maps to an installed ming serif that draws the sample while the font
 // keeps its name.
 TEST(DesignFont, SongMapsToAMingSerif) {
+  const QStringList ming = installedMingSerifs();
+  ASSERT_FALSE(ming.isEmpty()) << "no Ming serif installed (Debian: fonts-arphic-uming)";
   auto window = ShowMainWindow({});
   auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
   EXPECT_EQ(window->Text2.FontName(), "宋体");
   EXPECT_EQ(preview->font().family(), QString::fromUtf8("宋体"));
-  const QStringList ming = {QStringLiteral("AR PL UMing CN"),    QStringLiteral("AR PL UMing TW"),
-                            QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
-                            QStringLiteral("AR PL SungtiL GB"),  QStringLiteral("Noto Serif CJK JP")};
   const QString face = QFontInfo(preview->font()).family();
-  EXPECT_TRUE(ming.contains(face)) << face.toStdString();
+  EXPECT_TRUE(ming.contains(face)) << face.toStdString() << " is none of "
+                                   << ming.join(QStringLiteral(", ")).toStdString();
   const Drawn han = drawn(kHan, preview->font());
   EXPECT_EQ(han.boxes, 0);
   ASSERT_EQ(han.families.size(), 1);

@@ -22,7 +22,11 @@ namespace {
 
 class ListBoxOnForm : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { build(); }
+  // A form with an empty list box, in place of the one before.
+  void build() {
+    form.reset();
+    clicks = 0;
     forms::FormDesign design = BareDesign();
     design.controls.push_back({.kind = forms::ControlKind::ListBox,
                                .name = "List1",
@@ -96,18 +100,28 @@ TEST_F(ListBoxOnForm, EntriesAreNotEditable) {
 
 // Typing the start of a name picks it, as any list does.
 TEST_F(ListBoxOnForm, TypingANamePicksIt) {
-  for (const char* name : {"Alpha", "Beta", "Gamma", "宋体"}) box->AddItem(name);
-  show();
-  view->setFocus();
-  QTest::keyClicks(view, QStringLiteral("g"));
-  EXPECT_EQ(box->ListIndex(), 2);
-  EXPECT_EQ(clicks, 1);
-  QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a new search, not "g" + "宋"
-  QKeyEvent han(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-                QStringLiteral("宋"));  // as an input method commits it
-  QApplication::sendEvent(view, &han);
-  EXPECT_EQ(box->ListIndex(), 3);
-  EXPECT_EQ(clicks, 2);
+  enum class Typed { ByKey, ByInputMethod };
+  struct Case {
+    QString text;
+    Typed how;
+    int row;
+  };
+  const Case cases[] = {{QStringLiteral("g"), Typed::ByKey, 2}, {QStringLiteral("宋"), Typed::ByInputMethod, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    build();  // a list of its own: its search starts afresh, not after what the case before typed
+    for (const char* name : {"Alpha", "Beta", "Gamma", "宋体"}) box->AddItem(name);
+    show();
+    view->setFocus();
+    if (c.how == Typed::ByKey) {
+      QTest::keyClicks(view, c.text);
+    } else {
+      QKeyEvent committed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.text);  // as an input method commits it
+      QApplication::sendEvent(view, &committed);
+    }
+    EXPECT_EQ(box->ListIndex(), c.row);
+    EXPECT_EQ(clicks, 1);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/fonts/keptstart/KeptFile.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,10 +14,8 @@
 #include <csignal>
 
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "platform/FontFixture.h"
 #include "platform/fonts/FontCatalog.h"
@@ -130,8 +129,14 @@ TEST(KeptFileTest, RenderingRulesAreOnlyAliasesAndEdits) {
 }
 
 // File times tick with the kernel's coarse clock: a change in the same tick as the
-// reading would keep the time it had.
-void NextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+// reading would keep the time it had. So the paths are set to a time long past first, and
+// a change stamps them with another.
+void setTimesLongPast(const std::string& top, const std::string& file) {
+  std::vector<WatchedPath> paths{{file, {}}};
+  fonts::WatchTree(top, paths);
+  const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const WatchedPath& w : paths) utimensat(AT_FDCWD, w.path.c_str(), past, 0);  // a missing file stays missing
+}
 
 TEST(KeptFileTest, CurrentUntilAWatchedFolderChanges) {
   QTemporaryDir root;
@@ -156,6 +161,7 @@ TEST(KeptFileTest, CurrentUntilAWatchedFolderChanges) {
   for (const Case& c : cases) {
     KeptAnswers s;
     s.key = "k";
+    setTimesLongPast(top, top + "/user.conf");
     fonts::WatchTree(top, s.watched);
     s.watched.push_back({top + "/user.conf", fonts::PathState(top + "/user.conf")});
     EXPECT_TRUE(fonts::IsCurrent(s, "k")) << c.what;
@@ -163,7 +169,6 @@ TEST(KeptFileTest, CurrentUntilAWatchedFolderChanges) {
     std::size_t folders = 0;
     for (const WatchedPath& w : s.watched) folders += w.path.find("/.hidden") == std::string::npos;
     EXPECT_EQ(folders, s.watched.size()) << "fontconfig enters no folder whose name starts with a dot";
-    NextTick();
     const int changed = std::system(c.change.c_str());
     EXPECT_EQ(changed, 0) << c.change;
     if (changed != 0) continue;

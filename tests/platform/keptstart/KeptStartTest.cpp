@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "platform/FontFixture.h"
+#include "support/FontsConf.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ KeptAnswers answers() {
   s.faces = {"Quill Zeta:file=/fonts/zeta.ttf", "Quill Mu:file=/fonts/mu.ttf"};
   s.absent = {"宋体"};
   s.uncovered = {U'\U0010FFFD'};
+  s.generic = {U'ก'};
+  s.named = {"Quill Zeta"};
+  s.homes = {{"/fonts", "/more-fonts"}, "0123abcd0000456789ef0001"};
   s.families = {"Quill Mu", "Quill Zeta"};
   return s;
 }
@@ -67,6 +71,13 @@ TEST(KeptStartDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) {
       {"a face given to Qt is gone", [](KeptAnswers& s) { s.faces.back().clear(); }, KeptStart::Verdict::Dropped},
       {"an absent family now installed", [](KeptAnswers& s) { s.absent.clear(); }, KeptStart::Verdict::Dropped},
       {"a character now covered", [](KeptAnswers& s) { s.uncovered.clear(); }, KeptStart::Verdict::Dropped},
+      {"another file to refresh Qt with", [](KeptAnswers& s) { s.refreshFile = "/fonts/mu.ttf"; },
+       KeptStart::Verdict::Dropped},
+      {"a character's fallback no longer held", [](KeptAnswers& s) { s.generic.clear(); }, KeptStart::Verdict::Dropped},
+      {"another family the rules name", [](KeptAnswers& s) { s.named.push_back("Quill Mu"); },
+       KeptStart::Verdict::Dropped},
+      {"a family's faces in another folder", [](KeptAnswers& s) { s.homes.entries.replace(20, 4, "0000"); },
+       KeptStart::Verdict::Dropped},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,15 +348,12 @@ TEST(KeptStartFiles, AConfigurationFileBehindAnOptionalIncludeShowsAtTheNextButO
   const QString fixtureFonts = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).path();
   ASSERT_TRUE(
       QFile::copy(fixtureFonts + QStringLiteral("/zeta-regular.ttf"), root.filePath(QStringLiteral("fonts/zeta.ttf"))));
-  const QString conf = root.filePath(QStringLiteral("conf/fonts.conf"));
   const QString late = root.filePath(QStringLiteral("late/local.conf"));
-  QFile file(conf);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1/fonts</dir><cachedir>%1/fc-cache</cachedir>"
-                            "<include ignore_missing=\"yes\">%2</include></fontconfig>")
-                 .arg(dir.path(), late)
-                 .toUtf8());
-  file.close();
+  const QString conf =
+      WriteFontsConf(root.filePath(QStringLiteral("conf/fonts.conf")), {root.filePath(QStringLiteral("fonts"))},
+                     root.filePath(QStringLiteral("fc-cache")),
+                     QStringLiteral("<include ignore_missing=\"yes\">%1</include>").arg(late));
+  ASSERT_FALSE(conf.isEmpty());
   const ProbeStarts starts(conf.toStdString());
   ASSERT_TRUE(starts.start().exited) << "fontconfig's caches made";
 
@@ -366,9 +374,10 @@ TEST(KeptStartFiles, AConfigurationFileBehindAnOptionalIncludeShowsAtTheNextButO
   EXPECT_EQ(after.st_ino, before.st_ino) << "a start on kept answers that hold writes nothing";
   EXPECT_EQ(readAll(kept), written);
 
-  writeAll(late.toStdString(),
-           "<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\"><edit name=\"antialias\" mode=\"assign\">"
-           "<bool>false</bool></edit></match></fontconfig>");
+  ASSERT_FALSE(WriteFontsConf(late, {}, {},
+                              QStringLiteral("<match target=\"pattern\"><edit name=\"antialias\" mode=\"assign\">"
+                                             "<bool>false</bool></edit></match>"))
+                   .isEmpty());
   // The next start may show the new rule already (the small set reads the rules of the
   // configuration files as they are); one that shows the old drops what it kept.
   const ProbeStarts::Run stale = starts.start();
@@ -408,12 +417,10 @@ TEST(KeptStartFiles, AUsersFaceIsKeptByItsOwnFile) {
   const QString fixtureFonts = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).path();
   for (const char* file : {"zeta-regular.ttf", "thai.ttf"})
     ASSERT_TRUE(QFile::copy(fixtureFonts + "/" + file, root.filePath(QStringLiteral("fonts/") + file)));
-  const QString conf = root.filePath(QStringLiteral("conf/fonts.conf"));
-  writeAll(conf.toStdString(),
-           QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1/fonts</dir><cachedir>%1/fc-cache</cachedir>"
-                          "</fontconfig>")
-               .arg(dir.path())
-               .toStdString());
+  const QString conf =
+      WriteFontsConf(root.filePath(QStringLiteral("conf/fonts.conf")), {root.filePath(QStringLiteral("fonts"))},
+                     root.filePath(QStringLiteral("fc-cache")));
+  ASSERT_FALSE(conf.isEmpty());
   const std::string folder = root.filePath(QStringLiteral("fonts/")).toStdString();
   const QString thai = QString::fromUtf8("กขคง");
   const ProbeStarts starts(conf.toStdString());
@@ -481,12 +488,11 @@ TEST(KeptStartFiles, APickAtOnceDrawsAsAfterTheFontsAreRead) {
       ASSERT_TRUE(QFile::copy(fixtureFonts + "/" + file, root.filePath(QStringLiteral("zeta/") + file)));
     ASSERT_TRUE(
         QFile::copy(fixtureFonts + QStringLiteral("/thai.ttf"), root.filePath(QStringLiteral("thai/thai.ttf"))));
-    const QString conf = root.filePath(QStringLiteral("conf/fonts.conf"));
-    writeAll(conf.toStdString(),
-             QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><dir>%2/zeta</dir><dir>%2/thai</dir>"
-                            "<cachedir>%2/fc-cache</cachedir>%3</fontconfig>")
-                 .arg(QString::fromStdString(dejavu), dir.path(), QString::fromUtf8(c.rules))
-                 .toStdString());
+    const QString conf = WriteFontsConf(
+        root.filePath(QStringLiteral("conf/fonts.conf")),
+        {QString::fromStdString(dejavu), root.filePath(QStringLiteral("zeta")), root.filePath(QStringLiteral("thai"))},
+        root.filePath(QStringLiteral("fc-cache")), QString::fromUtf8(c.rules));
+    ASSERT_FALSE(conf.isEmpty());
     const ProbeStarts starts(conf.toStdString());
     ASSERT_TRUE(starts.start().exited) << "fontconfig's caches made";
     QDir(QString::fromStdString(starts.folder())).removeRecursively();
