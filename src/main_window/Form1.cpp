@@ -35,6 +35,9 @@ Form1::Form1()
   form.FilesDropped = [this](const std::vector<forms::String>& paths) { Form_FilesDropped(paths); };
   List1.ShownChange = [this] { List1_ShownChange(); };
   fontlist::DescribeFonts(List1, Text1);
+  // The design's least size holds while the border is dragged too, not only once the
+  // drag ends and Form_Resize raises what reached it.
+  form.SetMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
 }
 
 void Form1::RefreshCaption() {

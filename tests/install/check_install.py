@@ -1,25 +1,31 @@
 """`cmake --install` into a temporary DESTDIR, then the installed tree as a desktop and a
 software centre read it: the files are there, the desktop entry and the AppStream data
-validate, the entry's Exec and Icon resolve to installed files, the man pages (English and
-simplified Chinese) render; the .deb made from the same build passes lintian with no error
-and no warning.
+validate, the entry's Exec and Icon resolve to installed files, its MIME types are the
+desktop's own names, the man pages (English and simplified Chinese) render; GLib itself,
+over the staged tree, offers the entry for font files, launches it, and `xdg-open` on a
+GNOME-like desktop hands it a font file once it is the default; the .deb made from the same
+build passes lintian with no error and no warning.
 
 Usage: check_install.py <build folder> <desktop id> <version> <icon size>...
 Exits non-zero when a check fails.
 """
 
 import configparser
+import ctypes
 import gzip
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ElementTree
 
 PREFIX = "/usr"
+MIME_DATABASE = "/usr/share/mime"  # shared-mime-info, as the desktop has it
 
 
 class Failure(Exception):
@@ -39,6 +45,110 @@ def png_size(path):
     if header[:8] != b"\x89PNG\r\n\x1a\n":
         raise Failure(f"{path} is no PNG")
     return struct.unpack(">II", header[16:24])
+
+
+class GlibDesktop:
+    """A desktop of the test's own over the staged tree, as GLib reads one: the staged share
+    folder first, then the system's (for the MIME database); the user's folders private and
+    empty but for what the test writes; the staged binary on PATH, on Qt's offscreen
+    platform when GLib starts it, telling on stderr once its window is painted."""
+
+    WAIT = 60.0  # generous, ended early by what it waits for: a loaded machine may be slow
+
+    def __init__(self, workdir, root, desktop_id):
+        self.binary = os.path.realpath(os.path.join(root, "bin", "quillory"))
+        self.share = os.path.join(root, "share")
+        self.entry_name = desktop_id + ".desktop"
+        self.entry = os.path.join(self.share, "applications", self.entry_name)
+        self.workdir = workdir
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("XDG_", "QT_", "GIO_", "DBUS_")) and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        folders = {"HOME": "home", "XDG_DATA_HOME": "data", "XDG_CONFIG_HOME": "config",
+                   "XDG_CONFIG_DIRS": "config-dirs", "XDG_CACHE_HOME": "cache", "XDG_RUNTIME_DIR": "runtime"}
+        for name, folder in folders.items():
+            env[name] = os.path.join(workdir, folder)
+            os.makedirs(env[name], mode=0o700)
+        env.update(XDG_DATA_DIRS=self.share + ":/usr/share",
+                   PATH=os.path.join(root, "bin") + ":/usr/bin:/bin",
+                   QT_QPA_PLATFORM="offscreen", QUILLORY_PAINT_PROBE="1", LC_ALL="C.UTF-8")
+        self.env = env
+        self.logs = 0
+
+    def tool(self, *command, **extra_env):
+        if not shutil.which(command[0]):
+            raise Failure(f"no {command[0]} (./dev.sh test installs it)")
+        return run(list(command), env=dict(self.env, **extra_env))
+
+    def registered(self, mime_type):
+        """The desktop ids `gio mime` lists as registered for the type, and its default."""
+        out = self.tool("gio", "mime", mime_type).stdout
+        ids, default, listing = [], None, False
+        for line in out.splitlines():
+            if line.startswith("Default application for"):
+                default = line.rpartition(":")[2].strip()
+            listing = line.startswith("Registered applications") or (listing and line.startswith("\t"))
+            if listing and line.startswith("\t"):
+                ids.append(line.strip())
+        return ids, default
+
+    def running(self):
+        """The processes of the staged binary: pid and arguments."""
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                if os.readlink(f"/proc/{pid}/exe") != self.binary:
+                    continue
+                with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                    found.append((int(pid), [a.decode(errors="replace") for a in cmdline.read().split(b"\0")[:-1]]))
+            except OSError:  # gone, or not ours to look at
+                continue
+        return found
+
+    def launches(self, command, arguments, **extra_env):
+        """Runs `command`, which hands the entry to GLib and returns at once; then the staged
+        binary must run with `arguments` and paint its window. Ends what it started."""
+        if not shutil.which(command[0]):
+            raise Failure(f"no {command[0]} (./dev.sh test installs it)")
+        self.logs += 1
+        log_path = os.path.join(self.workdir, f"launch-{self.logs}.log")
+        # Into a file: what GLib starts inherits these, and a pipe would stay open while it runs.
+        with open(log_path, "wb") as log:
+            done = subprocess.run(command, env=dict(self.env, **extra_env), stdin=subprocess.DEVNULL,
+                                  stdout=log, stderr=log, timeout=120)
+        try:
+            if done.returncode != 0:
+                raise Failure(f"{' '.join(command)} exited {done.returncode}: {read(log_path)}")
+            deadline = time.monotonic() + self.WAIT
+            while not self.running() and time.monotonic() < deadline:
+                time.sleep(0.1)
+            started = self.running()
+            if len(started) != 1:
+                raise Failure(f"{len(started)} processes of the installed binary after {command[0]}: "
+                              f"{started} {read(log_path)}")
+            if started[0][1][1:] != arguments:
+                raise Failure(f"started with {started[0][1][1:]}, expected {arguments}")
+            while "probe ready" not in read(log_path) and self.running() and time.monotonic() < deadline:
+                time.sleep(0.1)
+            if "probe ready" not in read(log_path):
+                raise Failure(f"the started window was never painted: {read(log_path)}")
+        finally:
+            self.end_started()
+
+    def end_started(self):
+        for pid, _ in self.running():
+            os.kill(pid, signal.SIGTERM)
+            try:
+                os.waitpid(pid, 0)  # ours to reap: this process is the launched one's subreaper
+            except ChildProcessError:
+                pass
+        deadline = time.monotonic() + self.WAIT
+        while self.running() and time.monotonic() < deadline:
+            time.sleep(0.1)
+
+
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as text:
+        return text.read().strip()
 
 
 def main():
@@ -88,8 +198,9 @@ def main():
             return parser["Desktop Entry"]
 
         def exec_resolves():
-            for key in ("Exec", "TryExec"):
-                program = entry()[key].split()[0]
+            # Exec is a command line; TryExec is a program's name alone, which GLib looks
+            # up whole (a "quillory %F" there hides the entry from every GLib desktop).
+            for key, program in (("Exec", entry()["Exec"].split()[0]), ("TryExec", entry()["TryExec"])):
                 path = program if os.path.isabs(program) else os.path.join(PREFIX, "bin", program)
                 installed = destdir + path
                 if not os.access(installed, os.X_OK):
@@ -106,6 +217,25 @@ def main():
             missing = {"font/ttf", "font/otf", "font/collection", "font/woff", "font/woff2"} - set(types)
             if missing:
                 raise Failure(f"MimeType lacks {sorted(missing)}")
+
+        def mime_types_known():
+            # Each type as the desktop's shared-mime-info names it: one of its types, or an
+            # alias of one listed too; the canonical names first.
+            types = [t for t in entry().get("MimeType", "").split(";") if t]
+            with open(os.path.join(MIME_DATABASE, "types"), encoding="utf-8") as listed:
+                known = set(listed.read().split())
+            with open(os.path.join(MIME_DATABASE, "aliases"), encoding="utf-8") as listed:
+                aliases = dict(line.split() for line in listed if line.strip())
+            unknown = [t for t in types if t not in known and t not in aliases]
+            if unknown:
+                raise Failure(f"{MIME_DATABASE} knows neither type nor alias {unknown}")
+            orphans = [t for t in types if t in aliases and aliases[t] not in types]
+            if orphans:
+                raise Failure(f"aliases whose type is not listed: {orphans}")
+            first_alias = next((i for i, t in enumerate(types) if t in aliases), len(types))
+            late = [t for t in types[first_alias:] if t not in aliases]
+            if late:
+                raise Failure(f"canonical types after an alias: {late} in {types}")
 
         def icon_resolves():
             name = entry()["Icon"]
@@ -167,10 +297,44 @@ def main():
         check("desktop entry content", entry_content)
         check("Exec resolves to the installed binary", exec_resolves)
         check("the entry opens font files", opens_font_files)
+        check("MimeType names types the MIME database knows, canonical first", mime_types_known)
         check("Icon resolves to installed icons", icon_resolves)
         check("AppStream validates", metainfo_validates)
         check("AppStream names the desktop entry", metainfo_names_the_entry)
         check("man pages render", man_pages_render)
+
+        # What GLib makes of the staged tree: the tool every GNOME, Xfce, Cinnamon or
+        # Budgie desktop launches files through, and what xdg-open calls on them.
+        desktop = GlibDesktop(os.path.join(destdir, "desktop"), root, desktop_id)
+        # What launches a process of its own hands it to this one once its parent has gone.
+        ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+
+        def glib_offers_the_entry():
+            # As the .deb's trigger does on install: GLib finds types' applications in this cache.
+            desktop.tool("update-desktop-database", os.path.dirname(desktop.entry))
+            for mime_type in (t for t in entry().get("MimeType", "").split(";") if t):
+                ids, _ = desktop.registered(mime_type)
+                if desktop.entry_name not in ids:
+                    raise Failure(f"gio mime {mime_type} lists {ids or 'nothing'}")
+
+        def glib_launches_the_entry():
+            desktop.launches(["gio", "launch", desktop.entry], [])
+
+        def xdg_open_hands_it_a_font_file():
+            font = os.path.join(desktop.workdir, "a font file.ttf")  # a space: one argument still
+            shutil.copyfile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", font)
+            desktop.tool("gio", "mime", "font/ttf", desktop.entry_name)
+            _, default = desktop.registered("font/ttf")
+            if default != desktop.entry_name:
+                raise Failure(f"the default for font/ttf is {default!r} after setting it")
+            desktop.launches(["xdg-open", font], [font], XDG_CURRENT_DESKTOP="GNOME")
+
+        try:
+            check("GLib lists the entry for its MIME types", glib_offers_the_entry)
+            check("gio launch starts the installed entry", glib_launches_the_entry)
+            check("xdg-open on a .ttf reaches it as the default", xdg_open_hands_it_a_font_file)
+        finally:
+            desktop.end_started()
 
         # The .deb: the same tree, with the run-time needs the binary does not link.
         def deb_package():

@@ -7,9 +7,14 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
+#include <QListView>
+#include <QRegion>
 #include <QTest>
+#include <functional>
 #include <memory>
 
+#include "platform/forms/FontsChange.h"
+#include "platform/widgets/FocusFrame.h"
 #include "support/Support.h"
 
 namespace {
@@ -62,6 +67,63 @@ TEST(FocusFrame, TabIntoTheListAndThePreviewShowsWhereTheKeyboardIs) {
     ASSERT_EQ(QApplication::focusWidget(), list);
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(FramedSides(window->grab().toImage(), list, window), 0);
+  }
+}
+
+// The list's frame seen as the difference it makes: the list grabbed with the keyboard in
+// it and no row current, against the same list with the keyboard in the entry. Inside the
+// viewport, the pixels that differ are the band along its edges, all of it and nothing
+// else; for each way the keyboard comes to rest in the list with no row current.
+TEST(FocusFrame, TheListWithTheKeyboardAndNoCurrentRowDiffersByItsFrame) {
+  struct Case {
+    const char* how;
+    std::function<void(Form1&, QListView*)> reach;
+  };
+  const Case cases[] = {
+      {"Tab from the entry", [](Form1&, QListView*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+      {"Shift+Tab from the preview",
+       [](Form1& w, QListView*) {
+         WidgetOf(w.Text2)->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(WidgetOf(w.Text2), Qt::Key_Tab, Qt::ShiftModifier);
+       }},
+      {"its picked family uninstalled",
+       [](Form1&, QListView* list) {
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         QTest::keyClick(list, Qt::Key_Down);
+         ASSERT_TRUE(list->currentIndex().isValid());
+         FakeFonts without({"Beta", "Gamma"});
+         forms::RaiseFontsChange();
+         QApplication::processEvents();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto w = ShowMainWindow({"Alpha", "Beta", "Gamma"});
+    auto* list = static_cast<QListView*>(WidgetOf(w->List1));
+    c.reach(*w, list);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_FALSE(list->currentIndex().isValid());
+    const QImage focused = list->grab().toImage();
+    WidgetOf(w->Text1)->setFocus(Qt::MouseFocusReason);
+    ASSERT_NE(QApplication::focusWidget(), list);
+    const QImage elsewhere = list->grab().toImage();
+    ASSERT_EQ(focused.size(), elsewhere.size());
+
+    const QRect viewport(list->viewport()->mapTo(list, QPoint(0, 0)), list->viewport()->size());
+    const int k = forms::FocusFrame::kWidth;
+    const QRegion band = QRegion(viewport).subtracted(viewport.adjusted(k, k, -k, -k));
+    int bandSame = 0, insideDiffering = 0;
+    for (int y = viewport.top(); y <= viewport.bottom(); ++y) {
+      for (int x = viewport.left(); x <= viewport.right(); ++x) {
+        const bool differs = focused.pixel(x, y) != elsewhere.pixel(x, y);
+        if (band.contains(QPoint(x, y)))
+          bandSame += differs ? 0 : 1;
+        else
+          insideDiffering += differs ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(bandSame, 0) << "pixels of the frame's band that the focus left as they were";
+    EXPECT_EQ(insideDiffering, 0) << "pixels inside the frame that the focus changed";
   }
 }
 

@@ -300,6 +300,11 @@ void FormImpl::setHeightTwips(Single value) {
   sizeChanged(SizeDispatch::IfChanged);
 }
 
+void FormImpl::setMinimumTwips(Single width, Single height) {
+  // Raises a smaller window to it at once, through resizeEvent like any change of size.
+  widget_->setMinimumSize(ToPixels(width), ToPixels(height));
+}
+
 void FormImpl::show(const std::function<void()>& load) {
   if (!loaded_) {
     loaded_ = true;
@@ -333,6 +338,7 @@ Single Form::Width() const { return impl_->widthTwips(); }
 Single Form::Height() const { return impl_->heightTwips(); }
 void Form::SetWidth(Single value) { impl_->setWidthTwips(value); }
 void Form::SetHeight(Single value) { impl_->setHeightTwips(value); }
+void Form::SetMinimumSize(Single width, Single height) { impl_->setMinimumTwips(width, height); }
 Long Form::hWnd() const { return impl_->hwnd(); }
 Integer Form::BorderStyle() const { return impl_->design().borderStyle; }
 

@@ -33,6 +33,10 @@ class Form {
   void SetWidth(Single value);
   Single Height() const;
   void SetHeight(Single value);
+  // The least outer size, twips: every window manager and a drag of the form's own border
+  // stop there, and a smaller size set is raised to it. A size that a window manager
+  // imposes past it is dispatched like any other.
+  void SetMinimumSize(Single width, Single height);
 
   Long hWnd() const;
   Integer BorderStyle() const;

@@ -51,6 +51,8 @@ class FormImpl : public win32::Window {
   Single heightTwips() const;
   void setWidthTwips(Single value);
   void setHeightTwips(Single value);
+  // The widget's minimum size, which Qt hands the window manager as a hint.
+  void setMinimumTwips(Single width, Single height);
 
   // Runs `load` before the first showing only, then shows the window centred and
   // focuses the first control of the tab order.

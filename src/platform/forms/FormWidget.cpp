@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/desktop/WindowMenu.h"
 #include "platform/forms/FormImpl.h"
@@ -127,11 +128,15 @@ void FormWidget::mouseMoveEvent(QMouseEvent* event) {
       [[fallthrough]];
     case Drag::Move: move(pressGeometry_.topLeft() + delta); return;
     case Drag::Resize: {
+      // The dragged edge stops at the minimum size, as a window manager stops it: Qt
+      // would raise a smaller size itself, but by moving the edge across from a left or
+      // top drag, so the window would slide instead.
+      const int leastWidth = std::max(1, minimumWidth()), leastHeight = std::max(1, minimumHeight());
       QRect g = pressGeometry_;
-      if (dragEdges_ & Qt::LeftEdge) g.setLeft(std::min(g.left() + delta.x(), g.right()));
-      if (dragEdges_ & Qt::RightEdge) g.setRight(std::max(g.right() + delta.x(), g.left()));
-      if (dragEdges_ & Qt::TopEdge) g.setTop(std::min(g.top() + delta.y(), g.bottom()));
-      if (dragEdges_ & Qt::BottomEdge) g.setBottom(std::max(g.bottom() + delta.y(), g.top()));
+      if (dragEdges_ & Qt::LeftEdge) g.setLeft(std::min(g.left() + delta.x(), g.right() + 1 - leastWidth));
+      if (dragEdges_ & Qt::RightEdge) g.setRight(std::max(g.right() + delta.x(), g.left() + leastWidth - 1));
+      if (dragEdges_ & Qt::TopEdge) g.setTop(std::min(g.top() + delta.y(), g.bottom() + 1 - leastHeight));
+      if (dragEdges_ & Qt::BottomEdge) g.setBottom(std::max(g.bottom() + delta.y(), g.top() + leastHeight - 1));
       setGeometry(g);
       return;
     }
