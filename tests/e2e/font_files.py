@@ -226,12 +226,14 @@ def main():
                 windows = s.session.x("xdotool", "search", "--onlyvisible", "--pid", str(s.session.app.pid)).split()
                 if len(windows) != 2:  # the main window and one report of both files
                     raise e2e.Failure(f"{len(windows)} windows shown, expected the window and one report")
-                # The report has the keys: Escape closes it, and the window has them back.
+                # The report has the keys: Escape, typed wherever the focus is, closes it.
                 report = next(w for w in windows if w != s.session.window)
                 name = s.session.x("xdotool", "getwindowname", report).strip()
                 if name != REPORT_TITLE:
                     raise e2e.Failure(f"the report is titled {name!r}, expected {REPORT_TITLE!r}")
-                s.session.x("xdotool", "key", "--window", report, "Escape")
+                # Not "key --window": xdotool would fail to send the release to the closed
+                # report, and the key left down would repeat.
+                s.session.x("xdotool", "key", "Escape")
                 ok, shown = e2e.wait_for(s.windows, lambda w: w == [s.session.window])
                 if not ok:
                     raise e2e.Failure(f"Escape left the windows {shown} shown, expected the window alone")

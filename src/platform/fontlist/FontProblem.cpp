@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
@@ -25,6 +26,12 @@ QWidget* WindowForProblems() {
   return window && window->isVisible() ? window : nullptr;
 }
 
+void ReturnKeysOnClose(QDialog& dialog) {
+  QObject::connect(&dialog, &QDialog::finished, &dialog, [&dialog] {
+    if (QWidget* window = dialog.parentWidget(); window && window->isVisible()) window->activateWindow();
+  });
+}
+
 void ReportFontProblem(const std::string& what, const std::string& problem, const QString& message) {
   TellTerminal(what, problem);
   QWidget* parent = WindowForProblems();
@@ -35,9 +42,10 @@ void ReportFontProblem(const std::string& what, const std::string& problem, cons
   box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
+  ReturnKeysOnClose(*box);
   box->show();
   // A window shown beside the active one is not given the focus by every window manager
-  // (nor by Qt's offscreen platform): asked for, so that the keys answer the message.
+  // (nor on an X server without one): asked for, so that the keys answer the message.
   box->activateWindow();
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class QDialog;
 class QString;
 class QWidget;
 
@@ -16,6 +17,11 @@ void TellTerminal(const std::string& what, const std::string& problem);
 // The window a problem is shown beside: the form opened last, while it is shown; nullptr
 // while none is (no application with windows, or before the first show).
 QWidget* WindowForProblems();
+
+// Gives the keys back to `dialog`'s window once it closes: most window managers do it for
+// a window beside another, but not all, and an X server without one leaves the focus
+// nowhere.
+void ReturnKeysOnClose(QDialog& dialog);
 
 // The line on stderr and, while a form is shown, a message beside it that has the
 // keyboard focus, so that Enter and Escape answer it rather than the form.

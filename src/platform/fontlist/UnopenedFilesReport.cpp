@@ -11,6 +11,7 @@
 
 #include "platform/desktop/Text.h"
 #include "platform/desktop/Translations.h"
+#include "platform/fontlist/FontProblem.h"
 
 namespace fontlist {
 
@@ -52,6 +53,7 @@ UnopenedFilesReport::UnopenedFilesReport(QWidget& window)
   // which presses its default button.
   close->setDefault(true);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  ReturnKeysOnClose(*this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading_);
@@ -71,7 +73,8 @@ UnopenedFilesReport* UnopenedFilesReport::Add(QWidget& window, const std::vector
   report->show();
   report->raise();
   // A window shown beside the active one is not given the focus by every window manager
-  // (nor by Qt's offscreen platform): asked for, so that the keys answer the report.
+  // (nor on an X server without one), and a report shown already is not shown again:
+  // asked for, so that the keys answer the report.
   report->activateWindow();
   report->list_->setFocus();
   return report;

@@ -309,6 +309,8 @@ TEST_F(FontRowsOnForm, OpeningTheFolderSaysSoWhenNothingCanShowIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == message; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !message || !message->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == WindowOf(*form); }))
+        << "the window has the keys back";
     delete message;
   }
 }

@@ -180,6 +180,7 @@ TEST(OpenedFonts, ABatchOfBrokenFilesIsOneReportWithTheFocusThatTheKeysClose) {
     ASSERT_TRUE(QApplication::focusWidget());
     QTest::keyClick(QApplication::focusWidget(), c.key);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !report || !report->isVisible(); }, 5000));
+    EXPECT_TRUE(hasTheKeys(WindowOf(*form))) << "the window has the keys back";
   }
 }
 
