@@ -1,6 +1,7 @@
 // The font list's rows beyond the design: the filter by the entry's characters (on a
-// worker, re-run as the entry changes, keeping the pick) and the context menu as the
-// keyboard, the mouse and a screen reader reach it.
+// worker, re-run as the entry changes, keeping the pick), the context menu as the
+// keyboard, the mouse and a screen reader reach it, and what a row's tooltip tells, in
+// each language and within its width.
 
 #include "platform/fontlist/FontRows.h"
 
