@@ -208,26 +208,6 @@ cannot be opened does not change it.
         <translation>Not installed (an opened font file)</translation>
     </message>
     <message>
-        <source>文件：</source>
-        <translation>Files:</translation>
-    </message>
-    <message>
-        <source>样式：</source>
-        <translation>Styles:</translation>
-    </message>
-    <message>
-        <source>版本：</source>
-        <translation>Version:</translation>
-    </message>
-    <message>
-        <source>版权：</source>
-        <translation>Copyright:</translation>
-    </message>
-    <message>
-        <source>许可：</source>
-        <translation>Licence:</translation>
-    </message>
-    <message>
         <source>字体列表菜单</source>
         <translation>Font list menu</translation>
     </message>
@@ -251,15 +231,58 @@ cannot be opened does not change it.
         <source>无法安装字体“%1”：%2</source>
         <translation>Cannot install the font &apos;%1&apos;: %2</translation>
     </message>
-    <message>
-        <source>无法打开字体文件“%1”：%2</source>
-        <translation>Cannot open the font file &apos;%1&apos;: %2</translation>
-    </message>
     <message numerus="yes">
         <source>另有 %n 个文件</source>
         <translation>
             <numerusform>and %n more file</numerusform>
             <numerusform>and %n more files</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>无法打开文件夹“%1”：找不到能显示文件夹的程序。</source>
+        <translation>Cannot open the folder &apos;%1&apos;: no program to show folders could be started.</translation>
+    </message>
+    <message>
+        <source>文件：%1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>样式：%1</source>
+        <translation>Styles: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>版本：%1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>版权：%1</source>
+        <translation>Copyright: %1</translation>
+    </message>
+    <message>
+        <source>许可：%1</source>
+        <translation>Licence: %1</translation>
+    </message>
+    <message>
+        <source>无法打开的字体文件</source>
+        <translation>Font files that could not be opened</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message numerus="yes">
+        <source>以下 %n 个文件无法作为字体打开：</source>
+        <translation>
+            <numerusform>This file could not be opened as a font:</numerusform>
+            <numerusform>These %n files could not be opened as fonts:</numerusform>
         </translation>
     </message>
 </context>

@@ -29,6 +29,7 @@ OPENED = "Aaa Quill Opened"  # never installed before the test installs it; firs
 # design's under the C locale).
 ONLY_COVERING = "只显示能显示自定义字符的字体"
 INSTALL = "安装"
+REPORT_TITLE = "无法打开的字体文件"  # the window that lists the files that could not be opened
 
 
 def write_font(path, family, characters):
@@ -221,8 +222,19 @@ def main():
                 if s.session.app.poll() is not None:
                     raise e2e.Failure("the tool ended")
                 windows = s.session.x("xdotool", "search", "--onlyvisible", "--pid", str(s.session.app.pid)).split()
-                if len(windows) < 3:  # the main window and one message for each file
-                    raise e2e.Failure(f"{len(windows)} windows shown, expected the window and two messages")
+                if len(windows) != 2:  # the main window and one report of both files
+                    raise e2e.Failure(f"{len(windows)} windows shown, expected the window and one report")
+                # The report has the keys: Escape, typed wherever the focus is, closes it.
+                report = next(w for w in windows if w != s.session.window)
+                name = s.session.x("xdotool", "getwindowname", report).strip()
+                if name != REPORT_TITLE:
+                    raise e2e.Failure(f"the report is titled {name!r}, expected {REPORT_TITLE!r}")
+                # Not "key --window": xdotool would fail to send the release to the closed
+                # report, and the key left down would repeat.
+                s.session.x("xdotool", "key", "Escape")
+                ok, shown = e2e.wait_for(s.windows, lambda w: w == [s.session.window])
+                if not ok:
+                    raise e2e.Failure(f"Escape left the windows {shown} shown, expected the window alone")
 
             def opened_row_says_not_installed():
                 tip = s.first_row_tooltip(lambda t: "未安装" in t)

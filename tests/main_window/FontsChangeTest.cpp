@@ -8,9 +8,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QListView>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include "platform/forms/FontsChange.h"
@@ -106,10 +106,11 @@ TEST_F(FontsChange, FilesDroppedOnTheWindowAreOpened) {
   QApplication::sendEvent(top, &drop);
   EXPECT_TRUE(drop.isAccepted());
   QApplication::processEvents();
-  const QList<QMessageBox*> messages = top->findChildren<QMessageBox*>(QStringLiteral("fontProblem"));
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages.front()->text().contains(QStringLiteral("/nonexistent/quill.ttf")));
-  delete messages.front();
+  const QList<QTreeWidget*> reported = top->findChildren<QTreeWidget*>(QStringLiteral("unopenedFilesList"));
+  ASSERT_EQ(reported.size(), 1);
+  ASSERT_EQ(reported.front()->topLevelItemCount(), 1);
+  EXPECT_EQ(reported.front()->topLevelItem(0)->text(0), QStringLiteral("/nonexistent/quill.ttf"));
+  delete reported.front()->window();
   EXPECT_EQ(window->List1.ListCount(), static_cast<forms::Long>(kBefore.size()));
   EXPECT_EQ(window->List1.ListIndex(), 1);
   EXPECT_EQ(clicks, 1);

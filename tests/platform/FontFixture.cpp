@@ -36,8 +36,10 @@ for face in json.loads(sys.argv[2]):
     fb.setupHorizontalMetrics({name: (600, 50) for name in names})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
     family = face["family"]
-    fb.setupNameTable({"familyName": family, "styleName": face["style"],
-                       "psName": "Quill-%s-%s" % (face["file"].split(".")[0], face["style"])}, mac=False)
+    names = {"familyName": family, "styleName": face["style"],
+             "psName": "Quill-%s-%s" % (face["file"].split(".")[0], face["style"])}
+    names.update(face.get("names", {}))  # version, copyright, licenseDescription
+    fb.setupNameTable(names, mac=False)
     fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200,
                 usWeightClass=face["weight"], fsSelection=0x20 if face["weight"] >= 700 else 0x40)
     fb.setupPost()
@@ -86,7 +88,10 @@ QString allFaces() {
   const QString mu = QStringLiteral("{\"en\": \"%1\", \"zh-CN\": \"%2\"}")
                          .arg(QString::fromUtf8(FontFixture::kMu), QString::fromUtf8(FontFixture::kMuChinese));
   return jsonList({
-      faceJson("zeta-regular.ttf", "Regular", 400, plain(FontFixture::kZeta), latin()),
+      faceJson("zeta-regular.ttf", "Regular", 400, plain(FontFixture::kZeta), latin(),
+               QStringLiteral(", \"names\": {\"version\": %1, \"copyright\": %2, \"licenseDescription\": %3}")
+                   .arg(plain(FontFixture::kZetaVersion), plain(FontFixture::kZetaCopyright),
+                        plain(FontFixture::kZetaLicence))),
       faceJson("zeta-bold.ttf", "Bold", 700, plain(FontFixture::kZeta), latin()),
       faceJson("alpha.ttf", "Regular", 400, plain(FontFixture::kAlpha), latin()),
       faceJson("mu.ttf", "Regular", 400, mu, latin()),

@@ -21,6 +21,16 @@ class FontFixture {
   static constexpr const char* kThaiNamed = "ฟอนต์ทดสอบ";                        // a Thai name, Latin letters only
   static constexpr const char* kAstral = "Quill Astral";                        // Latin and kAstralText
   static constexpr const char* kAstralText = "\U00020000\U00020001\U00020002";  // beyond U+FFFF
+  // What the name table of kZeta's regular face says besides its names: a licence longer
+  // than any line of a tooltip, with a run no line holds and text that looks like markup.
+  static constexpr const char* kZetaVersion = "Version 2.004";
+  static constexpr const char* kZetaCopyright = "Copyright 2024 The Quill Authors";
+  static constexpr const char* kZetaLicence =
+      "This Font Software is licensed under the SIL Open Font License, Version 1.1. This license is available "
+      "with a FAQ at: https://openfontlicense.org/ofl-faq/#an-anchor-far-longer-than-any-line-of-a-tooltip-with-"
+      "no-space-anywhere-in-it <b>not bold</b> & <i>not italic</i>. Permission is hereby granted, free of "
+      "charge, to any person obtaining a copy of the Font Software, to use, study, copy, merge, embed, modify, "
+      "redistribute, and sell modified and unmodified copies of the Font Software.";
 
   // Families whose names the toolkit would change on their way to their faces: each
   // draws its glyphs in a shape of its own, shared only with a plainly named twin.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
@@ -13,20 +14,39 @@
 
 namespace fontlist {
 
-void ReportFontProblem(const std::string& what, const std::string& problem, const QString& message) {
+void TellTerminal(const std::string& what, const std::string& problem) {
   std::fprintf(stderr, "quillory: %s: %s\n", what.c_str(), problem.c_str());
   std::fflush(stderr);
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+}
+
+QWidget* WindowForProblems() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
   const std::vector<forms::Form*>& open = forms::OpenForms();
-  QWidget* parent = open.empty() ? nullptr : open.back()->impl().widget();
-  if (!parent || !parent->isVisible()) return;
-  // Not modal: the window goes on answering, and several problems stack up.
+  QWidget* window = open.empty() ? nullptr : open.back()->impl().widget();
+  return window && window->isVisible() ? window : nullptr;
+}
+
+void ReturnKeysOnClose(QDialog& dialog) {
+  QObject::connect(&dialog, &QDialog::finished, &dialog, [&dialog] {
+    if (QWidget* window = dialog.parentWidget(); window && window->isVisible()) window->activateWindow();
+  });
+}
+
+void ReportFontProblem(const std::string& what, const std::string& problem, const QString& message) {
+  TellTerminal(what, problem);
+  QWidget* parent = WindowForProblems();
+  if (!parent) return;
+  // Not modal: the window goes on answering.
   auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillory"), message, QMessageBox::Ok, parent);
   box->setObjectName(QStringLiteral("fontProblem"));
   box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
+  ReturnKeysOnClose(*box);
   box->show();
+  // A window shown beside the active one is not given the focus by every window manager
+  // (nor on an X server without one): asked for, so that the keys answer the message.
+  box->activateWindow();
 }
 
 }  // namespace fontlist

@@ -1,15 +1,30 @@
 #pragma once
 // A problem with a font the user asked for (a file that opens as no font, a family that
-// cannot be installed), told where the user looks: the terminal and the window.
+// cannot be installed, a folder no program would show), told where the user looks: the
+// terminal and the window.
 
 #include <string>
 
+class QDialog;
 class QString;
+class QWidget;
 
 namespace fontlist {
 
-// One line on stderr ("quillory: <what>: <problem>") and, while a form is shown, a
-// message beside it that the user sees.
+// One line on stderr: "quillory: <what>: <problem>".
+void TellTerminal(const std::string& what, const std::string& problem);
+
+// The window a problem is shown beside: the form opened last, while it is shown; nullptr
+// while none is (no application with windows, or before the first show).
+QWidget* WindowForProblems();
+
+// Gives the keys back to `dialog`'s window once it closes: most window managers do it for
+// a window beside another, but not all, and an X server without one leaves the focus
+// nowhere.
+void ReturnKeysOnClose(QDialog& dialog);
+
+// The line on stderr and, while a form is shown, a message beside it that has the
+// keyboard focus, so that Enter and Escape answer it rather than the form.
 void ReportFontProblem(const std::string& what, const std::string& problem, const QString& message);
 
 }  // namespace fontlist

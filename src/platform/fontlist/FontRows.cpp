@@ -25,12 +25,44 @@ using forms::Translated;
 
 namespace {
 
-// A name-table string on one line, cut where a tooltip would grow wider than the screen.
+// The longest a name-table text is shown: a licence's notice whole, not a licence's whole
+// text (DejaVu's is 4 765 characters, uming's 6 888), which no tooltip holds.
+constexpr qsizetype kLongest = 600;
+
+// A name-table string on one line (the tooltip wraps it), cut after a word where it is
+// longer than kLongest.
 QString oneLine(const std::string& text) {
-  QString line = QString::fromStdString(text).simplified();
-  constexpr qsizetype kWidest = 160;
-  if (line.size() > kWidest) line = line.left(kWidest - 1) + QChar(0x2026);
-  return line;
+  const QString line = QString::fromStdString(text).simplified();
+  if (line.size() <= kLongest) return line;
+  qsizetype cut = line.lastIndexOf(QLatin1Char(' '), kLongest - 1);
+  if (cut < kLongest / 2) cut = kLongest - 1;  // a long run with no space: cut inside it
+  return line.left(cut) + QChar(0x2026);
+}
+
+// `value` after its label, as the language writes one ("文件：…", "File: …").
+QString labelled(const char* label, const QString& value) { return Translated(label).arg(value); }
+
+// A name-table `value` after its label, or alone where it already begins with the label's
+// word: "Version 2.004", not "Version: Version 2.004". In Chinese the label stays before
+// a value in English ("版本：Version 2.004"), which it translates.
+QString named(const char* label, const QString& value) {
+  const QString pattern = Translated(label);
+  QString word = pattern.left(pattern.indexOf(QLatin1String("%1")));
+  while (!word.isEmpty() && (word.back().isPunct() || word.back().isSpace())) word.chop(1);
+  const bool repeats = !word.isEmpty() && value.startsWith(word, Qt::CaseInsensitive) &&
+                       (value.size() == word.size() || !value.at(word.size()).isLetter());
+  return repeats ? value : pattern.arg(value);
+}
+
+// Shows the folder that holds `file` in the desktop's file manager; where none can be
+// started, says so.
+void openFolderOf(const QString& file) {
+  const QString folder = QFileInfo(file).absolutePath();
+  // False where Qt finds no program to start (no xdg-open, no desktop portal); a file
+  // manager that starts and then fails is its own to tell.
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return;
+  ReportFontProblem(folder.toStdString(), "cannot be opened: no program to show folders could be started",
+                    Translated(Quillory::Text("无法打开文件夹“%1”：找不到能显示文件夹的程序。")).arg(folder));
 }
 
 std::u32string drawnCharacters(const QString& text) {
@@ -72,9 +104,9 @@ QString FontRows::NotesOf(const QString& family) {
   }
   constexpr qsizetype kFilesShown = 4;
   for (qsizetype i = 0; i < files.size() && i < kFilesShown; ++i)
-    lines << Translated(Quillory::Text("文件：")) + files[i];
+    lines << labelled(Quillory::Text("文件：%1"), files[i]);
   if (files.size() > kFilesShown) lines << Translated(Quillory::Count("另有 %n 个文件", files.size() - kFilesShown));
-  if (!styles.isEmpty()) lines << Translated(Quillory::Text("样式：")) + styles.join(QStringLiteral("、"));
+  if (!styles.isEmpty()) lines << labelled(Quillory::Text("样式：%1"), styles.join(Translated(Quillory::Text("、"))));
   // The notes of the regular face, where the family has one: the others mostly repeat them.
   const fonts::FamilyFace* described = &faces.front();
   for (const fonts::FamilyFace& face : faces)
@@ -83,9 +115,9 @@ QString FontRows::NotesOf(const QString& family) {
       break;
     }
   const fonts::FaceNotes notes = fonts::NotesOf(described->file, described->index);
-  if (!notes.version.empty()) lines << Translated(Quillory::Text("版本：")) + oneLine(notes.version);
-  if (!notes.copyright.empty()) lines << Translated(Quillory::Text("版权：")) + oneLine(notes.copyright);
-  if (!notes.licence.empty()) lines << Translated(Quillory::Text("许可：")) + oneLine(notes.licence);
+  if (!notes.version.empty()) lines << named(Quillory::Text("版本：%1"), oneLine(notes.version));
+  if (!notes.copyright.empty()) lines << named(Quillory::Text("版权：%1"), oneLine(notes.copyright));
+  if (!notes.licence.empty()) lines << named(Quillory::Text("许可：%1"), oneLine(notes.licence));
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -107,8 +139,7 @@ void FontRows::menu(int row, QPoint at) {
   folder->setObjectName(QStringLiteral("openFolder"));
   folder->setEnabled(!faces.empty());
   const QString file = faces.empty() ? QString() : QString::fromStdString(faces.front().file);
-  connect(folder, &QAction::triggered, this,
-          [file] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath())); });
+  connect(folder, &QAction::triggered, this, [file] { openFolderOf(file); });
 
   menu->addSeparator();
   QAction* only = menu->addAction(Translated(Quillory::Text("只显示能显示自定义字符的字体")));

@@ -11,9 +11,10 @@ class Form;
 
 namespace fontlist {
 
-// Opens each file for `form`: a file that is no readable font is reported (stderr and,
-// when a window is up, a message); the rest join the screen font list, every open form
-// hears FontsChange, then `form` hears FontOpened with the first family opened.
+// Opens each file for `form`: the fonts join the screen font list, every open form hears
+// FontsChange, then `form` hears FontOpened with the first family opened. Each file that
+// is no readable font is told on stderr, and, when a window is up, all of them in one
+// report beside it (UnopenedFilesReport).
 void OpenFontFiles(forms::Form& form, const std::vector<std::string>& paths);
 
 }  // namespace fontlist

@@ -4,9 +4,13 @@
 #include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QToolTip>
+#include <algorithm>
 
 #include "platform/fonts/session/FontSession.h"
+#include "platform/widgets/WrappedLines.h"
 
 namespace forms {
 
@@ -191,11 +195,30 @@ bool ListWidget::viewportEvent(QEvent* event) {
   const QModelIndex at = indexAt(help->pos());
   const QString notes = at.isValid() ? rowNotes(at.row()) : QString();
   if (notes.isEmpty()) return QListView::viewportEvent(event);
-  // Names and notes come from font files: shown as plain text whatever they hold.
-  QString text = QStringLiteral("<p style='white-space:pre'>") + toolTip().toHtmlEscaped();
-  for (const QString& line : notes.split(QLatin1Char('\n'))) text += QStringLiteral("<br>") + line.toHtmlEscaped();
-  QToolTip::showText(help->globalPos(), text + QStringLiteral("</p>"), viewport(), visualRect(at));
+  // Names and notes come from font files: shown as plain text whatever they hold, broken
+  // into lines by hand (a rich-text tooltip breaks only at spaces, and a long path or
+  // licence would run off the screen), each line after the first of a note indented.
+  const QFont font = QToolTip::font();
+  const QString indent = QStringLiteral("    ");
+  const int width = toolTipWidth();
+  const int indentWidth = QFontMetrics(font).horizontalAdvance(indent);
+  QStringList shown;
+  for (const QString& line : QStringList{toolTip()} + notes.split(QLatin1Char('\n'))) {
+    const QStringList pieces = WrappedLines(line, font, width, indentWidth);
+    for (qsizetype i = 0; i < pieces.size(); ++i) shown << (i ? indent : QString()) + pieces[i].toHtmlEscaped();
+  }
+  const QString text =
+      QStringLiteral("<p style='white-space:pre'>") + shown.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+  QToolTip::showText(help->globalPos(), text, viewport(), visualRect(at));
   return true;
+}
+
+int ListWidget::toolTipWidth() const {
+  // 80 x as wide, where Qt itself stops a rich-text tooltip, and never wider than most of
+  // the screen.
+  int widest = QFontMetrics(QToolTip::font()).horizontalAdvance(QLatin1Char('x')) * 80;
+  if (const QScreen* shown = screen()) widest = std::min(widest, shown->availableGeometry().width() * 3 / 4);
+  return widest;
 }
 
 void ListWidget::showEvent(QShowEvent* event) {

@@ -85,6 +85,8 @@ class ListWidget : public QListView {
   // What a row tells when the pointer rests on it, as plain text below the list's own
   // tooltip; empty: the list's own tooltip alone.
   std::function<QString(int row)> rowNotes;
+  // The widest a row's tooltip text grows: longer lines of it wrap.
+  int toolTipWidth() const;
   // A context menu asked for at `row` (-1: none), by mouse or keyboard, at `at` on screen.
   std::function<void(int row, QPoint at)> onContextMenu;
 

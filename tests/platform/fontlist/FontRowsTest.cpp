@@ -1,6 +1,7 @@
 // The font list's rows beyond the design: the filter by the entry's characters (on a
-// worker, re-run as the entry changes, keeping the pick) and the context menu as the
-// keyboard, the mouse and a screen reader reach it.
+// worker, re-run as the entry changes, keeping the pick), the context menu as the
+// keyboard, the mouse and a screen reader reach it, and what a row's tooltip tells, in
+// each language and within its width.
 
 #include "platform/fontlist/FontRows.h"
 
@@ -13,8 +14,19 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QUrl>
 
 #include "platform/FontFixture.h"
 #include "platform/fontlist/FontList.h"
@@ -27,6 +39,15 @@
 #include "support/Support.h"
 
 namespace {
+
+// Stands for the desktop's file manager: what it was asked to show.
+class FolderShower : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> shown;
+ public slots:
+  void show(const QUrl& url) { shown << url; }
+};
 
 const std::vector<std::string> kFamilies = {FontFixture::kAlpha, FontFixture::kAstral, FontFixture::kThai,
                                             FontFixture::kZeta};
@@ -179,12 +200,122 @@ TEST_F(FontRowsOnForm, TheMenuOpensForItsRowFromTheKeyboardAndTheMouseWithNamedE
   }
 }
 
-TEST_F(FontRowsOnForm, ARowTellsItsFilesAndStyles) {
-  const QString notes = fontlist::FontRows::NotesOf(QString::fromUtf8(FontFixture::kZeta));
-  EXPECT_TRUE(notes.contains(QStringLiteral("zeta-regular.ttf"))) << notes.toStdString();
-  EXPECT_TRUE(notes.contains(QStringLiteral("zeta-bold.ttf"))) << notes.toStdString();
-  EXPECT_TRUE(notes.contains(QStringLiteral("样式："))) << notes.toStdString();
+// A row's notes read as each language writes them: the design's Chinese as it always
+// read, English with its own spacing and list separator and no label its value repeats.
+TEST_F(FontRowsOnForm, ARowsNotesReadAsTheirLanguageWritesThem) {
+  QStringList files, styles;
+  for (const fonts::FamilyFace& face : fonts::FontSession::the().FacesOfFamily(FontFixture::kZeta))
+    files << QString::fromStdString(face.file), styles << QString::fromStdString(face.style);
+  ASSERT_EQ(files.size(), 2);
+  const QString licence = QString::fromUtf8(FontFixture::kZetaLicence);
+  struct Case {
+    const char* locale;
+    const char* file;  // %1: the file
+    QString styles;
+    QString version, copyright, licence;
+  };
+  const Case cases[] = {
+      {"zh_CN", "文件：%1", QStringLiteral("样式：%1、%2").arg(styles[0], styles[1]),
+       QStringLiteral("版本：Version 2.004"), QStringLiteral("版权：Copyright 2024 The Quill Authors"),
+       QStringLiteral("许可：") + licence},
+      {"C", "文件：%1", QStringLiteral("样式：%1、%2").arg(styles[0], styles[1]), QStringLiteral("版本：Version 2.004"),
+       QStringLiteral("版权：Copyright 2024 The Quill Authors"), QStringLiteral("许可：") + licence},
+      {"en_US", "File: %1", QStringLiteral("Styles: %1, %2").arg(styles[0], styles[1]), QStringLiteral("Version 2.004"),
+       QStringLiteral("Copyright 2024 The Quill Authors"), QStringLiteral("Licence: ") + licence},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    InterfaceLanguage language{QLocale(QString::fromLatin1(c.locale))};
+    const QStringList expected = {QString::fromUtf8(c.file).arg(files[0]),
+                                  QString::fromUtf8(c.file).arg(files[1]),
+                                  c.styles,
+                                  c.version,
+                                  c.copyright,
+                                  c.licence};
+    EXPECT_EQ(fontlist::FontRows::NotesOf(QString::fromUtf8(FontFixture::kZeta)), expected.join(QLatin1Char('\n')));
+  }
   EXPECT_TRUE(fontlist::FontRows::NotesOf(QStringLiteral("Not Installed")).isEmpty());
 }
 
+// The tooltip of a row whose licence is far wider than a screen stays within its width,
+// and shows every word of it, in plain text, in either language.
+TEST_F(FontRowsOnForm, ARowsTooltipWrapsWithinItsWidthAndCutsNothing) {
+  const int row = 3;  // Zeta
+  ASSERT_EQ(box->List(row), FontFixture::kZeta);
+  const QString licence = QString::fromUtf8(FontFixture::kZetaLicence);
+  const QFontMetrics metrics(QToolTip::font());
+  ASSERT_GT(metrics.horizontalAdvance(licence), 2 * list->toolTipWidth()) << "a licence that must wrap";
+  auto squeezed = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+  for (const char* locale : {"zh_CN", "en_US"}) {
+    SCOPED_TRACE(locale);
+    InterfaceLanguage language{QLocale(QString::fromLatin1(locale))};
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QLabel* tip = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->inherits("QTipLabel") && top->isVisible()) tip = qobject_cast<QLabel*>(top);
+    ASSERT_TRUE(tip);
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    const QStringList lines = shown.toPlainText().split(QLatin1Char('\n'));
+    EXPECT_GT(lines.size(), 8) << "the licence wrapped";
+    for (const QString& line : lines)
+      EXPECT_LE(metrics.horizontalAdvance(line), list->toolTipWidth()) << line.toStdString();
+    // The label adds no more than its margins, narrower than two characters.
+    EXPECT_LE(tip->width(), list->toolTipWidth() + metrics.horizontalAdvance(QStringLiteral("xx")));
+    // The markup in the licence shows as it is written; the run longer than a line is
+    // broken, not cut.
+    EXPECT_TRUE(squeezed(shown.toPlainText()).contains(squeezed(licence))) << shown.toPlainText().toStdString();
+    EXPECT_TRUE(shown.toPlainText().startsWith(QStringLiteral("单击字体查看")) ||
+                shown.toPlainText().startsWith(QStringLiteral("Click a font to see it")));
+    QToolTip::hideText();
+  }
+}
+
+// "Open containing folder" hands the folder to the desktop, and where nothing on it can
+// show folders (Qt's offscreen platform has nothing), says so in a message that takes
+// the keys.
+TEST_F(FontRowsOnForm, OpeningTheFolderSaysSoWhenNothingCanShowIt) {
+  const QString folder =
+      QFileInfo(QString::fromStdString(fonts::FontSession::the().FacesOfFamily(FontFixture::kZeta).front().file))
+          .absolutePath();
+  struct Case {
+    const char* what;
+    bool handled;  // a program that shows folders stands behind file: URLs
+  };
+  const Case cases[] = {{"a program to show it", true}, {"nothing to show it", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FolderShower shower;
+    if (c.handled) QDesktopServices::setUrlHandler(QStringLiteral("file"), &shower, "show");
+    QMenu* menu = openMenu(Asked::RightButton, 3);
+    ASSERT_TRUE(menu);
+    menu->findChild<QAction*>(QStringLiteral("openFolder"))->trigger();
+    menu->close();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QApplication::processEvents();
+    const QList<QMessageBox*> messages = WindowOf(*form)->findChildren<QMessageBox*>(QStringLiteral("fontProblem"));
+    if (c.handled) {
+      EXPECT_EQ(shower.shown, QList<QUrl>{QUrl::fromLocalFile(folder)});
+      EXPECT_TRUE(messages.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1);
+    QPointer<QMessageBox> message = messages.front();
+    EXPECT_TRUE(message->text().contains(folder)) << message->text().toStdString();
+    EXPECT_FALSE(message->isModal());
+    // A message shares its parent's activation under most styles: isActiveWindow() would not tell.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == message; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !message || !message->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == WindowOf(*form); }))
+        << "the window has the keys back";
+    delete message;
+  }
+}
+
 }  // namespace
+
+#include "FontRowsTest.moc"
