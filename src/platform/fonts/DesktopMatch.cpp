@@ -251,10 +251,7 @@ bool rulesName(FcConfig* config, const String& family, const String& language) {
 DesktopMatch::DesktopMatch(const FontCatalog& catalog)
     : catalog_(catalog), full_(catalog.Config()), defaultLanguage_(defaultLanguage()) {}
 
-DesktopMatch::~DesktopMatch() {
-  for (const auto& order : orders_)
-    if (order->sorted) FcFontSetDestroy(order->sorted);
-}
+DesktopMatch::~DesktopMatch() = default;
 
 String DesktopMatch::MatchedFamily(const String& family) {
   // Qt resolves a name it does not list to the first name that the substitutions give.
@@ -280,10 +277,7 @@ DesktopMatch::Order& DesktopMatch::orderFor(const String& family, const char* la
     auto order = std::make_unique<Order>();
     order->key = key;
     orders_.push_front(std::move(order));
-    if (orders_.size() > kAnswersKept) {
-      if (orders_.back()->sorted) FcFontSetDestroy(orders_.back()->sorted);
-      orders_.pop_back();
-    }
+    if (orders_.size() > kAnswersKept) orders_.pop_back();
   }
   Order& order = *orders_.front();
   order.pattern.reset(pattern);
@@ -293,17 +287,14 @@ DesktopMatch::Order& DesktopMatch::orderFor(const String& family, const char* la
 FcFontSet* DesktopMatch::sorted(Order& order) {
   if (!order.sorted) {
     FcResult result = FcResultNoMatch;
-    order.sorted = FcFontSort(full_, order.pattern.get(), FcFalse, nullptr, &result);
-    if (!order.sorted) order.sorted = FcFontSetCreate();
+    order.sorted.reset(FcFontSort(full_, order.pattern.get(), FcFalse, nullptr, &result));
+    if (!order.sorted) order.sorted.reset(FcFontSetCreate());
   }
   // The orders of older requests let go; their answers stay.
   std::size_t kept = 0;
   for (const auto& other : orders_)
-    if (other->sorted && other.get() != &order && ++kept >= kOrdersKept) {
-      FcFontSetDestroy(other->sorted);
-      other->sorted = nullptr;
-    }
-  return order.sorted;
+    if (other->sorted && other.get() != &order && ++kept >= kOrdersKept) other->sorted.reset();
+  return order.sorted.get();
 }
 
 // A face of a family the request names comes before every face it does not name where
@@ -393,7 +384,7 @@ std::vector<FcPattern*> DesktopMatch::Fallbacks(const String& family, const std:
     // One walk down the order for every character not answered before. Where few faces
     // have the characters, only those are sorted: fontconfig scores each face on its own,
     // so they come in the order they have among all faces, at a fraction of the cost.
-    FcFontSet* few = nullptr;
+    FontSetPtr few;
     FcFontSet* inOrder = nullptr;
     if (FcCharSetCount(wanted) > 0) answerByName(order, characters, group, faces, wanted);
     if (FcCharSetCount(wanted) > 0) {
@@ -402,9 +393,9 @@ std::vector<FcPattern*> DesktopMatch::Fallbacks(const String& family, const std:
         if (!faces[i]) open.push_back(characters[i]);
       if (FcFontSet* candidates = carriersOf(open)) {
         FcResult result = FcResultNoMatch;
-        few = FcFontSetSort(full_, &candidates, 1, order.pattern.get(), FcFalse, nullptr, &result);
+        few.reset(FcFontSetSort(full_, &candidates, 1, order.pattern.get(), FcFalse, nullptr, &result));
         FcFontSetDestroy(candidates);
-        inOrder = few;
+        inOrder = few.get();
       } else {
         inOrder = sorted(order);
       }
@@ -423,7 +414,6 @@ std::vector<FcPattern*> DesktopMatch::Fallbacks(const String& family, const std:
     }
     for (std::size_t i : group)
       if (!faces[i]) order.found.emplace(characters[i], nullptr);
-    if (few) FcFontSetDestroy(few);
     FcCharSetDestroy(wanted);
   }
   return faces;

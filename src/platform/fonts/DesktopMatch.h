@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/fonts/FontTypes.h"
+#include "platform/fonts/Fontconfig.h"
 
 namespace fonts {
 
@@ -44,20 +45,17 @@ class DesktopMatch {
   struct PatternDestroy {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
   };
-  struct FontSetDestroy {
-    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
-  };
   // One request, its fallback order while it is among the latest, and what it has
   // answered so far.
   struct Order {
     String key;
     std::unique_ptr<FcPattern, PatternDestroy> pattern;
-    FcFontSet* sorted = nullptr;
+    FontSetPtr sorted;
     std::unordered_map<char32_t, FcPattern*> found;
     // The faces of the families the request names, sorted for it, and for each whether
     // it comes before every face the request does not name (see namedFirst).
     bool namedSorted = false;
-    std::unique_ptr<FcFontSet, FontSetDestroy> named;
+    FontSetPtr named;
     std::vector<char> beforeUnnamed;
   };
   Order& orderFor(const String& family, const char* language);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/fonts/FontCatalog.h"
+#include "platform/fonts/Fontconfig.h"
 
 namespace fonts {
 namespace {
@@ -200,7 +201,7 @@ std::optional<std::vector<FcPattern*>> FacesInFolders(FcConfig* config, const st
   for (const std::string& folder : folders) {
     // Fontconfig maps a cache only while it is current for the folder as it is now.
     FcCache* cache = FcDirCacheLoad(reinterpret_cast<const FcChar8*>(folder.c_str()), config, nullptr);
-    FcFontSet* set = cache ? FcCacheCopySet(cache) : nullptr;
+    const FontSetPtr set(cache ? FcCacheCopySet(cache) : nullptr);
     if (!set) {
       if (cache) FcDirCacheUnload(cache);
       for (FcPattern* face : faces) FcPatternDestroy(face);
@@ -211,7 +212,6 @@ std::optional<std::vector<FcPattern*>> FacesInFolders(FcConfig* config, const st
         FcPatternReference(set->fonts[i]);
         faces.push_back(set->fonts[i]);
       }
-    FcFontSetDestroy(set);
     FcDirCacheUnload(cache);
   }
   return faces;
