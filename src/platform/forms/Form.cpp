@@ -92,6 +92,7 @@ FormImpl::FormImpl(Form& owner, FormDesign design)
   controls_.reserve(design_.controls.size());
   for (const ControlDesign& entry : design_.controls) controls_.push_back(CreateControl(*this, entry));
   DescribeControls(controls_);
+  placeLabels();
 
   // Tab order follows the design's tab indexes, whatever order the controls were built in.
   std::vector<Control*> byTab;
@@ -151,6 +152,12 @@ void FormImpl::layoutNonClient() {
   const QString name = Translated(maximized ? Quillory::Text("还原") : Quillory::Text("最大化"));
   maximizeButton_->setAccessibleName(name);
   maximizeButton_->setToolTip(name);
+  placeLabels();
+}
+
+void FormImpl::placeLabels() {
+  for (const auto& c : controls_)
+    if (c->impl().design.kind == ControlKind::Label) c->impl().place();
 }
 
 void FormImpl::sizeChanged(SizeDispatch when) {
