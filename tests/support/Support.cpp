@@ -102,8 +102,9 @@ InterfaceLanguage::InterfaceLanguage(const QLocale& locale) {
 InterfaceLanguage::~InterfaceLanguage() { forms::UseLanguageOf(QLocale(QLocale::Chinese, QLocale::China)); }
 
 InterfaceFont::InterfaceFont(const QLocale& locale) : saved_(QApplication::font()) {
-  // fontconfig's language tags: "zh-cn", "en".
-  const QByteArray language = locale.name().toLower().replace('_', '-').toUtf8();
+  // fontconfig's language tags: "zh-cn", "en"; under C, fontconfig's own default.
+  const QByteArray language =
+      locale.language() == QLocale::C ? QByteArray("en") : locale.name().toLower().replace('_', '-').toUtf8();
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(fonts::kInterfaceFamily));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.constData()));
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
