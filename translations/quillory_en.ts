@@ -200,10 +200,6 @@ cannot be opened does not change it.
 </translation>
     </message>
     <message>
-        <source>字体列表（显示%1种，共有%2种字体）</source>
-        <translation>Font list (%1 of %2 fonts shown)</translation>
-    </message>
-    <message>
         <source>未安装（打开的字体文件）</source>
         <translation>Not installed (an opened font file)</translation>
     </message>
@@ -284,6 +280,10 @@ cannot be opened does not change it.
             <numerusform>This file could not be opened as a font:</numerusform>
             <numerusform>These %n files could not be opened as fonts:</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>显示%1种，共%2种</source>
+        <translation>%1 of %2 fonts</translation>
     </message>
 </context>
 </TS>

@@ -114,6 +114,7 @@ void Form1::List1_ShownChange() {
   if (List1.ListCount() == total)
     Label3.SetCaption(Quillory::Count("字体列表（共有%n种字体）", total));
   else
-    Label3.SetCaption(
-        forms::Translate(Quillory::Text("字体列表（显示%1种，共有%2种字体）"), {Str(List1.ListCount()), Str(total)}));
+    // Short enough to stay whole in the label's room with 100 000 of 100 000 shown, in
+    // either language.
+    Label3.SetCaption(forms::Translate(Quillory::Text("显示%1种，共%2种"), {Str(List1.ListCount()), Str(total)}));
 }

@@ -263,7 +263,7 @@ def main():
                 s.menu("Menu", ONLY_COVERING)
                 covering = s.families(":charset=" + " ".join("%x" % ord(c) for c in FILTER_TEXT))
                 total = len(s.families()) + 1
-                expected = f"字体列表（显示{len(covering)}种，共有{total}种字体）"
+                expected = f"显示{len(covering)}种，共{total}种"
                 s.wait_count(lambda c: c == expected, f"the filter by {FILTER_TEXT!r} ({sorted(covering)})")
                 if "Quill Cover Both" not in covering or covering & {"Quill Cover Latin", "Quill Cover Han"}:
                     raise e2e.Failure(f"fontconfig's own answer is off: {sorted(covering)}")

@@ -122,7 +122,7 @@ TEST_F(FontsChange, TheCountSaysHowManyOfHowManyWhileFiltered) {
   const std::vector<char> keep = {1, 0, 1};
   widget->filter(&keep);
   window->List1_ShownChange();
-  EXPECT_EQ(window->Label3.Caption(), "字体列表（显示2种，共有3种字体）");
+  EXPECT_EQ(window->Label3.Caption(), "显示2种，共3种");
   EXPECT_EQ(window->List1.ListCount(), 2);
   EXPECT_EQ(window->List1.List(window->List1.ListIndex()), "Gamma");  // the pick stays picked
   const std::vector<char> all = {1, 1, 1};

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QtMath>
 #include <QScreen>
 #include <QWidget>
 
@@ -32,28 +35,42 @@ TEST(MainWindow, OpensAtItsDesignSizeCentredWithTheEntryFocused) {
 
 TEST(MainWindow, ControlsSitAtTheirDesignPixels) {
   auto w = ShowMainWindow({"Alpha"});
+  enum class Kind { Box, Label, Prompt };
   struct Case {
     const forms::Control& control;
     QRect pixels;
     float heightTwips;
-    bool label;
+    Kind kind;
   };
   // After the first layout pass: the list, preview, entry and count label follow the
   // window; the prompt keeps its design place.
   const Case cases[] = {
-      {w->Text2, QRect(8, 24, 323, 304), 4565, false},    // 120, 360, 4840 wide
-      {w->List1, QRect(333, 24, 173, 307), 4605, false},  // 4990, 360, 2595 wide
-      {w->Text1, QRect(76, 2, 250, 18), 270, false},      // 1140, 30, 3745 wide
-      {w->Label2, QRect(8, 6, 63, 15), 225, true},        // 120, 90, 945 wide
-      {w->Label3, QRect(333, 6, 165, 13), 195, true},     // 4990, 90, 2475 wide
+      {w->Text2, QRect(8, 24, 323, 304), 4565, Kind::Box},    // 120, 360, 4840 wide
+      {w->List1, QRect(333, 24, 173, 307), 4605, Kind::Box},  // 4990, 360, 2595 wide
+      {w->Text1, QRect(76, 2, 250, 18), 270, Kind::Box},      // 1140, 30, 3745 wide
+      {w->Label2, QRect(8, 6, 63, 15), 225, Kind::Prompt},    // 120, 90, 945 wide
+      {w->Label3, QRect(333, 6, 165, 13), 195, Kind::Label},  // 4990, 90, 2475 wide
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control.Name());
     const QWidget* widget = WidgetOf(c.control);
     QRect expected = c.pixels;
-    // A label shorter than its font's line gets the whole line; its twips stay.
-    if (c.label) expected.setHeight(std::max(c.pixels.height(), widget->fontMetrics().height()));
-    EXPECT_EQ(widget->geometry(), expected);
+    // A label shorter than its text's line gets the whole line (a fallback face for its
+    // characters may make it taller than its font's); its twips stay.
+    if (c.kind == Kind::Label) {
+      const QString text = static_cast<const QLabel*>(widget)->text();
+      const QRectF line = QFontMetricsF(widget->font()).boundingRect(text);
+      expected.setHeight(std::max(c.pixels.height(), qCeil(line.height())));
+    }
+    if (c.kind == Kind::Prompt) {
+      // Its line stands on the entry's baseline, reaching above its design place where
+      // it must (EntryPromptTest); across, it stays.
+      EXPECT_TRUE(widget->geometry().contains(expected));
+      EXPECT_EQ(widget->x(), expected.x());
+      EXPECT_EQ(widget->width(), expected.width());
+    } else {
+      EXPECT_EQ(widget->geometry(), expected);
+    }
     EXPECT_EQ(c.control.Height(), c.heightTwips);
   }
 }

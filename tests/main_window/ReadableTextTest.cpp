@@ -1,9 +1,10 @@
-// Text on the design's fixed backgrounds under the desktop's palette: readable under a
+// Text on the backgrounds the window shows under the desktop's palette: readable under a
 // dark theme, untouched under a light one.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPalette>
 #include <QWidget>
 
@@ -17,15 +18,21 @@ forms::Rgb RgbOf(const QColor& c) { return c.rgb() & 0xFFFFFF; }
 struct Text {
   const forms::Control& control;
   QPalette::ColorRole role;
-  forms::Rgb background;  // the design's: the control's own, or the form's behind a label
 };
 
 std::vector<Text> TextsOf(const Form1& w) {
   return {
-      {w.Text2, QPalette::Text, 0xE0E0E0},        {w.List1, QPalette::Text, 0xE0E0E0},
-      {w.Text1, QPalette::Text, 0xFFFFFF},        {w.Label2, QPalette::WindowText, 0xE0E0E0},
-      {w.Label3, QPalette::WindowText, 0xE0E0E0},
+      {w.Text2, QPalette::Text},        {w.List1, QPalette::Text},        {w.Text1, QPalette::Text},
+      {w.Label2, QPalette::WindowText}, {w.Label3, QPalette::WindowText},
   };
+}
+
+// What a text stands on as the window shows it: a box's own background, the form's face
+// behind a label (its corner in `shot`, where no text reaches).
+forms::Rgb BackgroundOf(const Text& t, const QImage& shot) {
+  const QWidget* widget = WidgetOf(t.control);
+  if (t.role == QPalette::Text) return RgbOf(widget->palette().color(QPalette::Base));
+  return shot.pixel(widget->mapTo(widget->window(), QPoint(0, 0))) & 0xFFFFFF;
 }
 
 enum class Switched { BeforeTheWindow, WhileShown };
@@ -38,11 +45,12 @@ TEST(ReadableText, ADarkPaletteKeepsEveryTextReadable) {
     auto w = ShowMainWindow({"Alpha", "Beta"});
     if (when == Switched::WhileShown) dark = std::make_unique<AppPalette>(DarkPalette());
     QApplication::processEvents();
+    const QImage shot = WindowOf(w->form)->grab().toImage();
     for (const Text& t : TextsOf(*w)) {
       SCOPED_TRACE(t.control.Name());
       const QPalette& p = WidgetOf(t.control)->palette();
       for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        EXPECT_GE(forms::ContrastRatio(RgbOf(p.color(group, t.role)), t.background), forms::kReadableContrast);
+        EXPECT_GE(forms::ContrastRatio(RgbOf(p.color(group, t.role)), BackgroundOf(t, shot)), forms::kReadableContrast);
         EXPECT_GE(forms::ContrastRatio(RgbOf(p.color(group, QPalette::HighlightedText)),
                                        RgbOf(p.color(group, QPalette::Highlight))),
                   forms::kReadableContrast);

@@ -45,4 +45,20 @@ TEST(Contrast, ReadableOnKeepsAPassingColourAndReplacesAFailingOne) {
   }
 }
 
+TEST(Contrast, ASchemeIsDarkWhereItsTextIsLighterThanItsWindow) {
+  struct Case {
+    const char* what;
+    forms::Rgb window, windowText;
+    forms::Scheme scheme;
+  };
+  const Case cases[] = {
+      {"Qt's own light palette", 0xEFEFEF, 0x000000, forms::Scheme::Light},
+      {"Adwaita dark", 0x353535, 0xEEEEEC, forms::Scheme::Dark},
+      {"a mid grey under black text", 0x808080, 0x000000, forms::Scheme::Light},
+      {"a mid grey under white text", 0x808080, 0xFFFFFF, forms::Scheme::Dark},
+      {"a coloured dark theme", 0x1E2A3A, 0xC0D0E0, forms::Scheme::Dark},
+  };
+  for (const Case& c : cases) EXPECT_EQ(forms::SchemeOf(c.window, c.windowText), c.scheme) << c.what;
+}
+
 }  // namespace

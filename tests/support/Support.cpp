@@ -8,6 +8,9 @@
 #include <QWidget>
 #include <atomic>
 
+#include <fontconfig/fontconfig.h>
+
+#include "platform/fonts/StartAnswers.h"
 #include "platform/fonts/session/FontSession.h"
 #include "platform/forms/App.h"
 #include "platform/forms/ControlImpl.h"
@@ -97,6 +100,28 @@ InterfaceLanguage::InterfaceLanguage(const QLocale& locale) {
   forms::InstallTranslations();
 }
 InterfaceLanguage::~InterfaceLanguage() { forms::UseLanguageOf(QLocale(QLocale::Chinese, QLocale::China)); }
+
+InterfaceFont::InterfaceFont(const QLocale& locale) : saved_(QApplication::font()) {
+  // fontconfig's language tags: "zh-cn", "en"; under C, fontconfig's own default.
+  const QByteArray language =
+      locale.language() == QLocale::C ? QByteArray("en") : locale.name().toLower().replace('_', '-').toUtf8();
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(fonts::kInterfaceFamily));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.constData()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+      family_ = QString::fromUtf8(reinterpret_cast<const char*>(name));
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  QFont font = saved_;
+  font.setFamily(family_);
+  QApplication::setFont(font);
+}
+InterfaceFont::~InterfaceFont() { QApplication::setFont(saved_); }
 
 EntryShaping::EntryShaping() {
   shapedCharacters = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What the tests share: a known font list and a main window loaded from it.
 
+#include <QFont>
 #include <QPalette>
 #include <QLocale>
 #include <memory>
@@ -60,6 +61,23 @@ class InterfaceLanguage {
  public:
   explicit InterfaceLanguage(const QLocale& locale);
   ~InterfaceLanguage();
+};
+
+// The interface's font for a session in `locale`'s language: the face fontconfig gives
+// Qt's theme font ("Sans Serif") for that language, at the theme's size, as Qt takes it
+// under that locale (a CJK face with a tall ascent under zh_CN). The application's font
+// for as long as it lives.
+class InterfaceFont {
+ public:
+  explicit InterfaceFont(const QLocale& locale);
+  ~InterfaceFont();
+  InterfaceFont(const InterfaceFont&) = delete;
+  InterfaceFont& operator=(const InterfaceFont&) = delete;
+  QString family() const { return family_; }
+
+ private:
+  QFont saved_;
+  QString family_;
 };
 
 // Counts the characters one-line entries shape while it lives, from what they log under

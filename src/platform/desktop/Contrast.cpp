@@ -25,6 +25,10 @@ double ContrastRatio(Rgb a, Rgb b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+Scheme SchemeOf(Rgb window, Rgb windowText) {
+  return RelativeLuminance(windowText) > RelativeLuminance(window) ? Scheme::Dark : Scheme::Light;
+}
+
 Rgb ReadableOn(Rgb background, Rgb preferred, double minimum) {
   if (ContrastRatio(background, preferred) >= minimum) return preferred;
   return ContrastRatio(background, kBlack) >= ContrastRatio(background, kWhite) ? kBlack : kWhite;

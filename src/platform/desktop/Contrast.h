@@ -21,6 +21,11 @@ inline constexpr double kReadableContrast = 4.5;
 // held to this one, they keep their look.
 inline constexpr double kSelectionContrast = 3.0;
 
+// Whether a palette draws light on dark: its text lighter than the window it stands on,
+// as Qt's own themes tell a dark scheme.
+enum class Scheme { Light, Dark };
+Scheme SchemeOf(Rgb window, Rgb windowText);
+
 // `preferred` when it has at least `minimum` contrast against `background`; otherwise
 // black or white, whichever stands out more from it.
 Rgb ReadableOn(Rgb background, Rgb preferred, double minimum = kReadableContrast);

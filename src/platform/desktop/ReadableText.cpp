@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <utility>
 
 #include "platform/desktop/Contrast.h"
 
@@ -15,11 +16,17 @@ QColor Readable(const QColor& background, const QColor& preferred, double minimu
 
 }  // namespace
 
-ReadableText::ReadableText(QWidget* widget, QColor background, QPalette::ColorRole textRole)
-    : QObject(widget), widget_(widget), background_(background), textRole_(textRole) {}
+ReadableText::ReadableText(QWidget* widget, Background background, QPalette::ColorRole backgroundRole,
+                           QPalette::ColorRole textRole)
+    : QObject(widget),
+      widget_(widget),
+      background_(std::move(background)),
+      backgroundRole_(backgroundRole),
+      textRole_(textRole) {}
 
-void ReadableText::Keep(QWidget* widget, QColor background, QPalette::ColorRole textRole) {
-  auto* keeper = new ReadableText(widget, background, textRole);
+void ReadableText::Keep(QWidget* widget, Background background, QPalette::ColorRole backgroundRole,
+                        QPalette::ColorRole textRole) {
+  auto* keeper = new ReadableText(widget, std::move(background), backgroundRole, textRole);
   widget->installEventFilter(keeper);
   keeper->apply();
 }
@@ -33,9 +40,11 @@ void ReadableText::apply() {
   // The theme's wishes are what the widget would inherit: once a colour is set here it
   // is the widget's own, so its own palette no longer tells what the theme wants.
   const QPalette theme = widget_->parentWidget() ? widget_->parentWidget()->palette() : QApplication::palette(widget_);
+  const QColor background = background_(theme);
   QPalette palette = widget_->palette();
+  if (backgroundRole_ != QPalette::NoRole) palette.setColor(backgroundRole_, background);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    palette.setColor(group, textRole_, Readable(background_, theme.color(group, textRole_), kReadableContrast));
+    palette.setColor(group, textRole_, Readable(background, theme.color(group, textRole_), kReadableContrast));
     palette.setColor(group, QPalette::HighlightedText,
                      Readable(theme.color(group, QPalette::Highlight), theme.color(group, QPalette::HighlightedText),
                               kSelectionContrast));

@@ -3,17 +3,21 @@
 #include <algorithm>
 
 #include "platform/forms/ControlImpl.h"
+#include "platform/forms/FormImpl.h"
 #include "platform/forms/Twips.h"
 
 namespace forms {
 
 void ControlImpl::place() {
   if (!widget) return;
-  int heightPx = std::max(0, ToPixels(height));
-  // A design sized for a smaller system font would cut a label's line off at the foot;
-  // a label has no background of its own to overflow, so it gets its whole line.
-  if (design.kind == ControlKind::Label) heightPx = std::max(heightPx, widget->fontMetrics().height());
-  widget->setGeometry(ToPixels(left), ToPixels(top), std::max(0, ToPixels(width)), heightPx);
+  const QRect designed(ToPixels(left), ToPixels(top), std::max(0, ToPixels(width)), std::max(0, ToPixels(height)));
+  if (design.kind == ControlKind::Label) {
+    PlaceLabel(*this, designed);
+    return;
+  }
+  widget->setGeometry(designed);
+  // What lies around a label is the room its text may take.
+  if (form) form->placeLabels();
 }
 
 void ControlImplDeleter::operator()(ControlImpl* impl) const { delete impl; }

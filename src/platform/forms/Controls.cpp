@@ -6,6 +6,7 @@
 #include "platform/desktop/ReadableText.h"
 #include "platform/fonts/session/FontSession.h"
 #include "platform/forms/ControlImpl.h"
+#include "platform/forms/DesignColour.h"
 #include "platform/forms/DesignFont.h"
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/Label.h"
@@ -16,18 +17,10 @@
 #include "platform/widgets/ControlWidgets.h"
 #include "platform/widgets/FocusFrame.h"
 #include "platform/widgets/MultiLineEdit.h"
-#include "platform/win32/BgrColour.h"
 
 namespace forms {
 
 namespace {
-
-void setBackground(QWidget* widget, const ControlDesign& design, QPalette::ColorRole role) {
-  if (design.backColor < 0) return;
-  QPalette palette = widget->palette();
-  palette.setColor(role, win32::FromBgr(design.backColor));
-  widget->setPalette(palette);
-}
 
 Qt::Alignment alignmentOf(Alignment a) {
   switch (a) {
@@ -52,7 +45,6 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
         const bool horizontal = d.scrollBars == ScrollBars::Horizontal || d.scrollBars == ScrollBars::Both;
         box->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         box->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        setBackground(box, d, QPalette::Base);
         // A read-only box shows no caret: the frame says where the keyboard is.
         if (d.locked) new FocusFrame(box, [box] { return box->hasFocus(); });
         return box;
@@ -65,14 +57,12 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
         });
         line->setText(text);
         line->setReadOnly(d.locked);
-        setBackground(line, d, QPalette::Base);
         return line;
       }
     case ControlKind::ListBox: {
       auto* list = new ListWidget(parent);
       list->setUniformItemSizes(true);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
-      setBackground(list, d, QPalette::Base);
       // With a current row the style draws the focus on it; with none, on the list.
       new FocusFrame(list, [list] { return list->hasFocus() && !list->currentIndex().isValid(); });
       QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, list->viewport(),
@@ -85,7 +75,6 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
       label->setText(Translated(d.text));
       label->setAlignment(alignmentOf(d.alignment));
       label->setAutoFillBackground(d.backStyle == BackStyle::Opaque && d.backColor >= 0);
-      setBackground(label, d, QPalette::Window);
       return label;
     }
     case ControlKind::UserControl: {
@@ -104,6 +93,20 @@ QWidget* buildWidget(QWidget* parent, const ControlDesign& d) {
 Long FixedBackground(const FormImpl& form, const ControlDesign& d) {
   if (d.kind == ControlKind::Label && d.backStyle == BackStyle::Transparent) return form.design().backColor;
   return d.backColor;
+}
+
+// The palette's part that a control's background plays under a dark palette: a label
+// stands on the form's face, and so does a box the design gives the form's own colour; a
+// box of a colour of its own is a field.
+QPalette::ColorRole PartOf(const FormImpl& form, const ControlDesign& d) {
+  if (d.kind == ControlKind::Label || d.backColor == form.design().backColor) return QPalette::Window;
+  return QPalette::Base;
+}
+
+// The role a control paints its background with; none for a transparent label.
+QPalette::ColorRole BackgroundRoleOf(const ControlDesign& d) {
+  if (d.kind != ControlKind::Label) return QPalette::Base;
+  return d.backStyle == BackStyle::Opaque ? QPalette::Window : QPalette::NoRole;
 }
 
 }  // namespace
@@ -129,8 +132,9 @@ std::unique_ptr<Control> CreateControl(FormImpl& form, const ControlDesign& desi
   // The design gives a background but leaves the text colour to the theme, which may
   // bring light text for dark backgrounds.
   if (const Long back = FixedBackground(form, design); back >= 0 && design.kind != ControlKind::UserControl)
-    ReadableText::Keep(widget, win32::FromBgr(back),
-                       design.kind == ControlKind::Label ? QPalette::WindowText : QPalette::Text);
+    ReadableText::Keep(
+        widget, [back, part = PartOf(form, design)](const QPalette& theme) { return DesignColour(back, part, theme); },
+        BackgroundRoleOf(design), design.kind == ControlKind::Label ? QPalette::WindowText : QPalette::Text);
   impl->widget = widget;
   impl->place();
 

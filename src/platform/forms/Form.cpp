@@ -14,13 +14,13 @@
 #include "platform/forms/Accessibility.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/DesignColour.h"
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/FormWidget.h"
 #include "platform/forms/OpenForms.h"
 #include "platform/desktop/Text.h"
 #include "platform/desktop/Translations.h"
 #include "platform/forms/Twips.h"
-#include "platform/win32/BgrColour.h"
 #include "platform/win32/WindowTable.h"
 
 namespace forms {
@@ -60,6 +60,44 @@ QToolButton* captionButton(QWidget* parent, QStyle::StandardPixmap pixmap, const
   return button;
 }
 
+// The caption bar's look. Under a light palette, the run time's own greys; under a dark
+// one, the palette's window shaded toward its text, as a light bar is shaded toward black.
+struct CaptionLook {
+  QColor bar, text;
+};
+
+QColor Mixed(const QColor& from, const QColor& toward, double share) {
+  auto channel = [share](int a, int b) { return static_cast<int>(a + (b - a) * share + 0.5); };
+  return QColor(channel(from.red(), toward.red()), channel(from.green(), toward.green()),
+                channel(from.blue(), toward.blue()));
+}
+
+CaptionLook CaptionLookFor(const QPalette& palette, bool active) {
+  if (SchemeOf(palette) == Scheme::Light)
+    return active ? CaptionLook{QColor(0xC8, 0xC8, 0xC8), Qt::black}
+                  : CaptionLook{QColor(0xD8, 0xD8, 0xD8), QColor(0x60, 0x60, 0x60)};
+  const QColor window = palette.color(QPalette::Window), text = palette.color(QPalette::WindowText);
+  const QColor bar = Mixed(window, text, active ? 0.16 : 0.08);
+  const QColor wanted = active ? text : Mixed(text, bar, 0.3);
+  return {bar, QColor::fromRgb(ReadableOn(bar.rgb() & 0xFFFFFF, wanted.rgb() & 0xFFFFFF))};
+}
+
+// A caption button's icon in the caption's text colour: the style's icons are drawn dark,
+// for light bars.
+QIcon CaptionIcon(QStyle* style, QStyle::StandardPixmap pixmap, const QColor& colour, int size) {
+  const QIcon icon = style->standardIcon(pixmap);
+  QIcon tinted;
+  for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Active}) {
+    QPixmap shape = icon.pixmap(QSize(size, size), mode);
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shape.rect(), colour);
+    painter.end();
+    tinted.addPixmap(shape, mode);
+  }
+  return tinted;
+}
+
 }  // namespace
 
 FormImpl::FormImpl(Form& owner, FormDesign design)
@@ -92,6 +130,7 @@ FormImpl::FormImpl(Form& owner, FormDesign design)
   controls_.reserve(design_.controls.size());
   for (const ControlDesign& entry : design_.controls) controls_.push_back(CreateControl(*this, entry));
   DescribeControls(controls_);
+  placeLabels();
 
   // Tab order follows the design's tab indexes, whatever order the controls were built in.
   std::vector<Control*> byTab;
@@ -146,11 +185,30 @@ void FormImpl::layoutNonClient() {
     button->setIconSize(QSize(size - 4, size - 4));
   }
   const bool maximized = widget_->isMaximized();
-  maximizeButton_->setIcon(
-      widget_->style()->standardIcon(maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
+  QStyle* style = widget_->style();
+  if (SchemeOf(widget_->palette()) == Scheme::Light) {
+    minimizeButton_->setIcon(style->standardIcon(QStyle::SP_TitleBarMinButton));
+    maximizeButton_->setIcon(
+        style->standardIcon(maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
+    closeButton_->setIcon(style->standardIcon(QStyle::SP_TitleBarCloseButton));
+  } else {
+    // Drawn in the active caption's text colour: an inactive bar differs little.
+    const QColor colour = CaptionLookFor(widget_->palette(), true).text;
+    const int side = size - 4;
+    minimizeButton_->setIcon(CaptionIcon(style, QStyle::SP_TitleBarMinButton, colour, side));
+    maximizeButton_->setIcon(
+        CaptionIcon(style, maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton, colour, side));
+    closeButton_->setIcon(CaptionIcon(style, QStyle::SP_TitleBarCloseButton, colour, side));
+  }
   const QString name = Translated(maximized ? Quillory::Text("还原") : Quillory::Text("最大化"));
   maximizeButton_->setAccessibleName(name);
   maximizeButton_->setToolTip(name);
+  placeLabels();
+}
+
+void FormImpl::placeLabels() {
+  for (const auto& c : controls_)
+    if (c->impl().design.kind == ControlKind::Label) c->impl().place();
 }
 
 void FormImpl::sizeChanged(SizeDispatch when) {
@@ -214,15 +272,16 @@ void FormImpl::paintNonClient() {
   QPainter& p = *painter_;
   p.save();
   p.setClipRegion(band, Qt::IntersectClip);
-  p.fillRect(outer, win32::FromBgr(design_.backColor));
+  p.fillRect(outer, DesignColour(design_.backColor, QPalette::Window, widget_->palette()));
   const QRect bar(borderPx(), borderPx(), outer.width() - 2 * borderPx(), topPx() - borderPx() - 1);
   const bool active = widget_->isActiveWindow();
-  p.fillRect(bar, active ? QColor(0xC8, 0xC8, 0xC8) : QColor(0xD8, 0xD8, 0xD8));
+  const CaptionLook look = CaptionLookFor(widget_->palette(), active);
+  p.fillRect(bar, look.bar);
   p.drawPixmap(iconRect().topLeft(), widget_->windowIcon().pixmap(16, 16));
   const int textLeft = bar.left() + 22;
   const int textRight = minimizeButton_->geometry().left() - 4;
   QRect textRect(textLeft, bar.top(), std::max(0, textRight - textLeft), bar.height());
-  p.setPen(active ? Qt::black : QColor(0x60, 0x60, 0x60));
+  p.setPen(look.text);
   p.setFont(widget_->font());
   const QString text = p.fontMetrics().elidedText(QString::fromStdString(caption_), Qt::ElideRight, textRect.width());
   p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
@@ -237,7 +296,7 @@ void FormImpl::paintClient() {
     clear.fillRect(area, Qt::transparent);
   }
   if (!painter_) return FrameLayerChanged(area);
-  painter_->fillRect(area, win32::FromBgr(design_.backColor));
+  painter_->fillRect(area, DesignColour(design_.backColor, QPalette::Window, widget_->palette()));
 }
 
 void FormImpl::FrameLayerChanged(const QRect& rect) {

@@ -72,6 +72,9 @@ class FormImpl : public win32::Window {
   void sizeChanged(SizeDispatch when);
   // Places the client area and the caption buttons; nothing before they are built.
   void layoutNonClient();
+  // Places every label again: what lies around a label, its buddy's baseline and its
+  // font decide how far its widget reaches (PlaceLabel).
+  void placeLabels();
 
   // The own procedure's handling: Resize, the caption bar and border, the client
   // background. Both paints clear the frame layer under what they paint, as a window's

@@ -62,6 +62,13 @@ void FormWidget::changeEvent(QEvent* event) {
   // Qt repaints on activation only where the palette's active and inactive colours
   // differ; the caption bar's look follows activation whatever the palette.
   if (event->type() == QEvent::ActivationChange) update(0, 0, width(), form_.topPx());
+  // The caption buttons' icons take the caption's colours.
+  if (event->type() == QEvent::PaletteChange) form_.layoutNonClient();
+  // A new font changes the lines of the labels and the baselines they stand on; queued,
+  // as the controls may get the font after the window.
+  if (event->type() == QEvent::FontChange)
+    QMetaObject::invokeMethod(
+        this, [this] { form_.placeLabels(); }, Qt::QueuedConnection);
   QWidget::changeEvent(event);
 }
 

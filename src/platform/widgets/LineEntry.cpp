@@ -142,13 +142,28 @@ void LineEntry::setReadOnly(bool readOnly) {
   update();
 }
 
-QRect LineEntry::contentsRect() const {
+QRect LineEntry::frameInside() const {
   QStyleOptionFrame option;
   option.initFrom(this);
   option.rect = rect();
   option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
-  const QRect inner = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-  return inner.adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
+  return style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+}
+
+QRect LineEntry::contentsRect() const {
+  return frameInside().adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
+}
+
+int LineEntry::baseline() const {
+  // QLineEdit centres the font's whole line in its contents. A CJK face's ascent leaves
+  // room for marks far above its letters, so in an entry of a tight height that line
+  // overflows and the clip takes the descenders: the line is centred as QLineEdit
+  // centres it, but never lower than where the font's descent still fits inside the
+  // frame. What the line then loses is the empty top of its ascent.
+  const QFontMetrics metrics(font());
+  const QRect area = contentsRect();
+  const int centred = area.y() + (area.height() - metrics.height() + 1) / 2 + metrics.ascent();
+  return std::min(centred, frameInside().bottom() + 1 - metrics.descent());
 }
 
 const QTextLayout& LineEntry::layoutAround(int from, int to) const {
@@ -189,9 +204,10 @@ QPointF LineEntry::origin() const {
   // The view's starting edge is its left for text running left to right, its right for
   // text running right to left.
   const QRect area = contentsRect();
-  const QFontMetrics metrics(font());
   const qreal x = textDirection() == Qt::RightToLeft ? area.x() + area.width() - viewX() : area.x() - viewX();
-  return QPointF(x, area.y() + (area.height() - metrics.height() + 1) / 2);
+  // The baseline stays where it is whatever the text: a fallback face with a taller
+  // ascent would otherwise push the line down as its characters are typed.
+  return QPointF(x, baseline() - layout_.lineAt(0).ascent());
 }
 
 int LineEntry::positionAt(QPoint point) const {
@@ -323,7 +339,10 @@ void LineEntry::paintEvent(QPaintEvent*) {
   style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
   const QRect area = contentsRect();
-  painter.setClipRect(area);
+  // Across, the text stops at the margins; up and down it may use them, so that a
+  // tight entry shows its descenders.
+  const QRect inside = frameInside();
+  painter.setClipRect(QRect(area.x(), inside.y(), area.width(), inside.height()));
   // Enough text to fill the view: more when the characters are narrow.
   for (int span = kSpan;; span *= 2) {
     layoutAround(viewStart_, std::min(length(), viewStart_ + span));

@@ -56,6 +56,10 @@ class LineEntry : public QWidget {
   // The entry's context menu (QLineEdit's actions), owned by the caller.
   QMenu* createContextMenu();
 
+  // The y of the text's baseline, in widget coordinates: the same for any text, so that
+  // a prompt beside the entry can stand on it.
+  int baseline() const;
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -89,7 +93,8 @@ class LineEntry : public QWidget {
   int length() const { return model_.length(); }
   int cursor() const { return model_.cursor(); }
 
-  QRect contentsRect() const;
+  QRect frameInside() const;   // inside the style's frame
+  QRect contentsRect() const;  // where the text runs: the frame's inside less the margins
   // The layout of text around the view, with the view's edge and the cursor in it.
   const QTextLayout& layoutAround(int from, int to) const;
   qreal xOf(int position) const;     // in the window's layout
