@@ -7,6 +7,7 @@
 
 #include "platform/fonts/DesktopMatch.h"
 #include "platform/fonts/FontCatalog.h"
+#include "platform/fonts/Fontconfig.h"
 #include "platform/fonts/QtFontSet.h"
 #include "platform/fonts/StartAnswers.h"
 
@@ -60,9 +61,8 @@ void Drawing::RefreshQt(FcPattern* anyFace) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;  // Qt reads it later
   if (refreshSlot >= 0 && QFontDatabase::removeApplicationFont(refreshSlot)) return;
   QString path = QString::fromStdString(refreshFile);
-  FcChar8* file = nullptr;
-  if (path.isEmpty() && anyFace && FcPatternGetString(anyFace, FC_FILE, 0, &file) == FcResultMatch)
-    path = QString::fromUtf8(reinterpret_cast<const char*>(file));
+  if (const char* file = anyFace ? StringOf(anyFace, FC_FILE, 0) : nullptr; path.isEmpty() && file)
+    path = QString::fromUtf8(file);
   QFile bytes(path);
   // Its bytes, not its name: FreeType would map the file, which may be cut short in place
   // meanwhile (see QtFontSet).

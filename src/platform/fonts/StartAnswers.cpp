@@ -15,6 +15,7 @@
 #include "platform/fonts/Characters.h"
 #include "platform/fonts/DesktopMatch.h"
 #include "platform/fonts/FontCatalog.h"
+#include "platform/fonts/Fontconfig.h"
 
 namespace fonts {
 namespace {
@@ -88,9 +89,9 @@ StartSet ChooseStartSet(const FontCatalog& catalog, DesktopMatch& match, const S
     const auto faces = catalog.FacesOf(family);
     start.set->Add(faces, QtFontSet::Lifetime::Kept);
     for (FcPattern* face : faces) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) continue;
-      const String path = reinterpret_cast<const char*>(file);
+      const char* file = StringOf(face, FC_FILE, 0);
+      if (!file) continue;
+      const String path = file;
       const qint64 size = QFileInfo(QString::fromStdString(path)).size();
       if (!path.empty() && size > 0 && size < smallest) {
         smallest = size;

@@ -185,21 +185,17 @@ void FormImpl::layoutNonClient() {
     button->setIconSize(QSize(size - 4, size - 4));
   }
   const bool maximized = widget_->isMaximized();
+  // Under a dark palette drawn in the active caption's text colour (an inactive bar
+  // differs little): the style's icons are dark, for light bars.
   QStyle* style = widget_->style();
-  if (SchemeOf(widget_->palette()) == Scheme::Light) {
-    minimizeButton_->setIcon(style->standardIcon(QStyle::SP_TitleBarMinButton));
-    maximizeButton_->setIcon(
-        style->standardIcon(maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
-    closeButton_->setIcon(style->standardIcon(QStyle::SP_TitleBarCloseButton));
-  } else {
-    // Drawn in the active caption's text colour: an inactive bar differs little.
-    const QColor colour = CaptionLookFor(widget_->palette(), true).text;
-    const int side = size - 4;
-    minimizeButton_->setIcon(CaptionIcon(style, QStyle::SP_TitleBarMinButton, colour, side));
-    maximizeButton_->setIcon(
-        CaptionIcon(style, maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton, colour, side));
-    closeButton_->setIcon(CaptionIcon(style, QStyle::SP_TitleBarCloseButton, colour, side));
-  }
+  const bool light = SchemeOf(widget_->palette()) == Scheme::Light;
+  const QColor colour = CaptionLookFor(widget_->palette(), true).text;
+  auto icon = [&](QStyle::StandardPixmap pixmap) {
+    return light ? style->standardIcon(pixmap) : CaptionIcon(style, pixmap, colour, size - 4);
+  };
+  minimizeButton_->setIcon(icon(QStyle::SP_TitleBarMinButton));
+  maximizeButton_->setIcon(icon(maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
+  closeButton_->setIcon(icon(QStyle::SP_TitleBarCloseButton));
   const QString name = Translated(maximized ? Quillory::Text("还原") : Quillory::Text("最大化"));
   maximizeButton_->setAccessibleName(name);
   maximizeButton_->setToolTip(name);

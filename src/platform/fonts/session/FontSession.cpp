@@ -114,14 +114,13 @@ struct FontSession::Impl {
   // The worker's hand-overs, each taken once on this thread.
   std::future<Handover> prepared;
   std::future<PackedTexts> keptList;            // a kept start's list, read beside the window's building
-  std::shared_future<Installed> installedRead;  // a kept start's installed fonts
+  std::future<Installed> installedRead;         // a kept start's installed fonts, until taken
   std::future<Finished> reading;                // the worker itself
 
   // This thread's own, once handed over.
   std::unique_ptr<Drawing> drawing;
   std::shared_ptr<const FontCatalog> installed;
   std::vector<WatchedPath> watched;
-  bool adopted = false;  // a kept start's installed fonts taken from installedRead
   FontFiles opened;      // files opened by name, installed or not
 
   // The handover taken: Qt is given its set the first time.
@@ -151,11 +150,10 @@ Drawing& FontSession::Impl::ensure() {
 }
 
 void FontSession::Impl::adoptRead() {
-  if (adopted) return;
-  adopted = true;
-  const Installed& read = installedRead.get();
-  installed = read.catalog;
-  watched = read.watched;
+  if (!installedRead.valid()) return;  // taken before
+  Installed read = installedRead.get();
+  installed = std::move(read.catalog);
+  watched = std::move(read.watched);
   // Not Drawing::UseCatalog: what the kept start knew no face has stays known.
   drawing->catalog = installed;
   drawing->match = installed ? std::make_unique<DesktopMatch>(*installed) : nullptr;
@@ -211,7 +209,7 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
   std::promise<Installed> installed;
   s.prepared = handover.get_future();
   s.keptList = list.get_future();
-  s.installedRead = installed.get_future().share();
+  s.installedRead = installed.get_future();
   // The worker sees only what it is given here: the keeper, the gate, its promises.
   auto work = [sees, keeper = s.keeper, &gate = s.gate, handover = std::move(handover), list = std::move(list),
                installed = std::move(installed)]() mutable {
@@ -340,7 +338,7 @@ QFont FontSession::WithFamily(const QFont& current, const String& family) {
   Impl& s = *impl_;
   QFont font = current;
   Drawing& d = s.ensure();
-  const bool early = s.restored && d.qtSet && !s.adopted &&
+  const bool early = s.restored && d.qtSet && s.installedRead.valid() &&
                      s.installedRead.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
                      s.opened.FacesOf(family).empty();
   if (early && PickEarly(d, s.keeper->Used(), family)) {
