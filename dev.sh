@@ -11,11 +11,11 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-dev libfreetype-dev
           libgtest-dev fonts-arphic-uming fonts-dejavu-core librsvg2-bin qt6-translations-l10n
-          qt6-wayland qt6-l10n-tools)
+          qt6-wayland qt6-l10n-tools libicu-dev)
 test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools
                weston desktop-file-utils appstream groff-base dpkg-dev python3-pyatspi at-spi2-core
                dbus-daemon xclip fonts-noto-cjk fonts-wqy-zenhei lintian libbenchmark-dev
-               libglib2.0-bin xdg-utils openbox)
+               libglib2.0-bin xdg-utils openbox fonts-cantarell)
 bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool xclip)
 fuzz_packages=(clang-14 libclang-rt-14-dev python3)
 

@@ -285,5 +285,48 @@ cannot be opened does not change it.
         <source>显示%1种，共%2种</source>
         <translation>%1 of %2 fonts</translation>
     </message>
+    <message>
+        <source>%1 %2–%3，默认 %4</source>
+        <translation>%1 %2–%3, default %4</translation>
+    </message>
+    <message>
+        <source>可变字体，轴：%1</source>
+        <translation>Variable font, axes: %1</translation>
+    </message>
+    <message>
+        <source>语言：%1</source>
+        <translation>Languages: %1</translation>
+    </message>
+    <message>
+        <source>样式</source>
+        <translation>Styles</translation>
+    </message>
+    <message>
+        <source>只显示书写%1的字体</source>
+        <translation>Only families that write %1</translation>
+    </message>
+    <message>
+        <source>只显示书写其他语言的字体</source>
+        <translation>Only families that write another language</translation>
+    </message>
+    <message>
+        <source>zh_CN</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>当前样式：%1</source>
+        <translation>Style: %1</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message numerus="yes">
+        <source>另有 %n 种</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

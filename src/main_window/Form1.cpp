@@ -34,7 +34,7 @@ Form1::Form1()
   form.FontOpened = [this](const forms::String& family) { Form_FontOpened(family); };
   form.FilesDropped = [this](const std::vector<forms::String>& paths) { Form_FilesDropped(paths); };
   List1.ShownChange = [this] { List1_ShownChange(); };
-  fontlist::DescribeFonts(List1, Text1);
+  fontlist::DescribeFonts(List1, Text1, &Text2);
   // The design's least size holds while the border is dragged too, not only once the
   // drag ends and Form_Resize raises what reached it.
   form.SetMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);

@@ -1,7 +1,9 @@
 // The preview against the desktop: for a table of user configurations on Debian's own
 // fontconfig configuration and fonts, the same text in the same box through the font
 // path (oracle_preview) and through QFont(family) in a plain Qt process that reads the
-// full configuration (oracle_plain). Any pixel that differs is a fault.
+// full configuration (oracle_plain), the family's regular face or a style picked from its
+// row's menu (static faces and a variable font's named instances). Any pixel that
+// differs is a fault.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,7 @@ struct Case {
   const char* userRules;
   const char* family;                 // "--design=NAME": the design font; "--interface": the default font
   const char* plainFamily = nullptr;  // what the plain program draws, where not `family`
+  const char* style = nullptr;        // a style of the family's, where not its regular face
 };
 
 const Case kCases[] = {
@@ -68,6 +71,13 @@ const Case kCases[] = {
     {"ZhLocalisedName", "zh_CN.UTF-8", kNoRules, "文泉驿正黑"},
     {"BrokenUserRule", "zh_CN.UTF-8", kBrokenRule, "DejaVu Sans"},
     {"AliasToMissing", "zh_CN.UTF-8", kAliasToMissing, "DejaVu Sans"},
+    {"StyleBold", "C.UTF-8", kNoRules, "DejaVu Sans", nullptr, "Bold"},
+    {"StyleCondensedOblique", "zh_CN.UTF-8", kNoRules, "DejaVu Sans", nullptr, "Condensed Oblique"},
+    {"StyleOfUserAliasedPick", "zh_CN.UTF-8", kHanOfDejaVuSans, "DejaVu Sans", nullptr, "Bold Oblique"},
+    // Named instances of a variable font (fonts-inter-variable).
+    {"NamedInstanceSemiBold", "C.UTF-8", kNoRules, "Inter", nullptr, "Semi Bold"},
+    {"NamedInstanceBlackItalic", "zh_CN.UTF-8", kNoRules, "Inter", nullptr, "Black Italic"},
+    {"NamedInstanceThin", "C.UTF-8", kNoRules, "Inter", nullptr, "Thin"},
 };
 
 // Names a case in gtest's messages (in place of its bytes).
@@ -99,7 +109,9 @@ QProcessEnvironment environment(const QTemporaryDir& home, const char* locale) {
 QImage draw(const QString& program, const char* family, const QTemporaryDir& home, const Case& c, const QString& out) {
   QProcess process;
   process.setProcessEnvironment(environment(home, c.locale));
-  process.start(program, {out, QString::fromUtf8(family), "26", QString::fromUtf8(kText)});
+  QStringList arguments = {out, QString::fromUtf8(family), "26", QString::fromUtf8(kText)};
+  if (c.style) arguments << QString::fromUtf8(c.style);
+  process.start(program, arguments);
   if (!process.waitForFinished(60000) || process.exitCode() != 0) {
     ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
     return {};
@@ -134,6 +146,41 @@ TEST_P(DesktopMatch, PreviewDrawsAsAPlainQtProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Configurations, DesktopMatch, ::testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// Each named instance of a variable family, as fontconfig lists them, is a face of its
+// own in the preview: no two draw the same, and none draws as the family's regular face
+// but the one fontconfig calls Regular.
+TEST(NamedInstances, EachDrawsDifferently) {
+  QProcess list;
+  list.start("fc-list", {"-f", "%{style[0]}|%{index}\\n", "Inter"});
+  ASSERT_TRUE(list.waitForFinished(60000) && list.exitCode() == 0);
+  QStringList instances;
+  for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+    const QStringList parts = line.split('|');
+    // A named instance's number stands in the upper half of its index.
+    if (parts.size() == 2 && (parts[1].toInt() >> 16) != 0 && !instances.contains(parts[0])) instances << parts[0];
+  }
+  ASSERT_GE(instances.size(), 2) << "fonts-inter-variable is not installed";
+  QTemporaryDir home;
+  ASSERT_TRUE(makeHome(home, kNoRules));
+  const Case c{"Instances", "C.UTF-8", kNoRules, "Inter"};
+  const QImage regular = draw(ORACLE_PREVIEW, "Inter", home, c, home.filePath("regular.png"));
+  std::vector<std::pair<QString, QImage>> drawn;
+  for (const QString& instance : instances) {
+    const std::string style = instance.toStdString();
+    Case styled = c;
+    styled.style = style.c_str();
+    const QImage image = draw(ORACLE_PREVIEW, "Inter", home, styled, home.filePath("instance.png"));
+    ASSERT_FALSE(image.isNull()) << style;
+    for (const auto& [other, otherImage] : drawn) {
+      EXPECT_NE(image, otherImage) << style << " draws as " << other.toStdString();
+    }
+    if (instance != QLatin1String("Regular")) {
+      EXPECT_NE(image, regular) << style << " draws as the regular face";
+    }
+    drawn.emplace_back(instance, image);
+  }
+}
 
 // The list shows a family's name in the locale's language where it has one, as the
 // desktop's font tools do, and the name it lists first under any other locale.

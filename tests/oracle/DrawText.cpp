@@ -1,11 +1,13 @@
 // Draws a text in a plain Qt text box and writes the box's pixels to a PNG file, either
 // with the font path's answer for a family (built as oracle_preview) or with QFont(family)
-// as any other Qt program on the full fontconfig configuration would (oracle_plain).
+// as any other Qt program on the full fontconfig configuration would (oracle_plain); with
+// a STYLE, in that style of the family (QFontDatabase::font, as a font dialog asks).
 //
-// Usage: <program> OUT.png FAMILY|--design=NAME|--interface PIXELS TEXT
+// Usage: <program> OUT.png FAMILY|--design=NAME|--interface PIXELS TEXT [STYLE]
 //        oracle_preview OUT.txt --list    (the family list, one a line)
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QFile>
@@ -30,8 +32,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 #endif
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s OUT.png FAMILY|--design=NAME|--interface PIXELS TEXT\n", argv[0]);
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: %s OUT.png FAMILY|--design=NAME|--interface PIXELS TEXT [STYLE]\n", argv[0]);
     return 2;
   }
 #ifdef ORACLE_THROUGH_FONT_PATH
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
 #endif
   const QString what = QString::fromUtf8(argv[2]);
   const QString text = QString::fromUtf8(argv[4]);
+  const QString style = argc == 6 ? QString::fromUtf8(argv[5]) : QString();
   QPlainTextEdit box;
   box.setFrameShape(QFrame::NoFrame);
   box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -62,12 +65,13 @@ int main(int argc, char** argv) {
     font = fonts::FontSession::the().WithDesignFamily(font, what.mid(design.size()).toStdString());
   } else if (what != QLatin1String("--interface")) {
     font = fonts::FontSession::the().WithFamily(font, what.toStdString());
+    if (!style.isEmpty()) font = fonts::FontSession::the().WithStyle(font, style.toStdString());
   }
 #else
   if (what.startsWith(design)) {
     font = QFont(what.mid(design.size()));
   } else if (what != QLatin1String("--interface")) {
-    font = QFont(what);
+    font = style.isEmpty() ? QFont(what) : QFontDatabase::font(what, style, 12);
   }
 #endif
   font.setPixelSize(QString::fromUtf8(argv[3]).toInt());

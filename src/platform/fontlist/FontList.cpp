@@ -1,6 +1,7 @@
 #include "platform/fontlist/FontList.h"
 
 #include "platform/fontlist/FontRows.h"
+#include "platform/fontlist/PreviewStyle.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/ListBox.h"
 #include "platform/forms/TextBox.h"
@@ -8,12 +9,14 @@
 
 namespace fontlist {
 
-void DescribeFonts(forms::ListBox& list, forms::TextBox& customText) {
+void DescribeFonts(forms::ListBox& list, forms::TextBox& customText, forms::TextBox* preview) {
   auto* rows = static_cast<forms::ListWidget*>(list.impl().widget.data());
   QWidget* entry = customText.impl().widget.data();
   auto* line = qobject_cast<forms::LineEntry*>(entry);
   auto text = [line, &customText] { return line ? line->text() : QString::fromStdString(customText.Text()); };
-  new FontRows(*rows, *entry, text);
+  QWidget* shows = preview ? preview->impl().widget.data() : nullptr;
+  new FontRows(*rows, *entry, text, shows);
+  if (shows) new PreviewStyle(*shows);
 }
 
 }  // namespace fontlist

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMenu>
 #include <QUrl>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "platform/desktop/Translations.h"
 #include "platform/fontlist/FontProblem.h"
 #include "platform/fontlist/InstalledFonts.h"
+#include "platform/fontlist/LanguageNames.h"
+#include "platform/fonts/FamilyLanguages.h"
 #include "platform/fonts/session/FontSession.h"
 #include "platform/widgets/ControlWidgets.h"
 
@@ -65,6 +68,30 @@ void openFolderOf(const QString& file) {
                     Translated(Quillory::Text("无法打开文件夹“%1”：找不到能显示文件夹的程序。")).arg(folder));
 }
 
+// A number of an axis as its font gives it: whole where it is ("400"), else to a hundredth.
+QString axisNumber(double value) { return QString::number(value, 'g', 6); }
+
+// "wght 100–900, default 400" for each axis of a variable family.
+QString axesLine(const std::vector<fonts::VariationAxis>& axes) {
+  QStringList told;
+  for (const fonts::VariationAxis& axis : axes)
+    told << Translated(Quillory::Text("%1 %2–%3，默认 %4"))
+                .arg(QString::fromStdString(axis.tag), axisNumber(axis.minimum), axisNumber(axis.maximum),
+                     axisNumber(axis.standard));
+  return labelled(Quillory::Text("可变字体，轴：%1"), told.join(Translated(Quillory::Text("；"))));
+}
+
+// The languages a family writes, the most widely spoken first, ten of them at most.
+QString languagesLine(const std::vector<std::string>& tags) {
+  constexpr qsizetype kLanguagesShown = 10;
+  const QStringList names = LanguagesByUse(tags);
+  const QString shown = names.mid(0, kLanguagesShown).join(Translated(Quillory::Text("、")));
+  if (names.size() <= kLanguagesShown) return labelled(Quillory::Text("语言：%1"), shown);
+  return labelled(Quillory::Text("语言：%1"),
+                  shown + Translated(Quillory::Text("，")) +
+                      Translated(Quillory::Count("另有 %n 种", names.size() - kLanguagesShown)));
+}
+
 std::u32string drawnCharacters(const QString& text) {
   std::u32string characters;
   for (const char32_t c : text.toUcs4())
@@ -75,12 +102,12 @@ std::u32string drawnCharacters(const QString& text) {
 
 }  // namespace
 
-FontRows::FontRows(ListWidget& list, QWidget& entry, std::function<QString()> customText)
-    : QObject(&list), list_(list), entry_(&entry), customText_(std::move(customText)) {
+FontRows::FontRows(ListWidget& list, QWidget& entry, std::function<QString()> customText, QWidget* preview)
+    : QObject(&list), list_(list), entry_(&entry), preview_(preview), customText_(std::move(customText)) {
   list_.rowNotes = [this](int row) { return NotesOf(QString::fromStdString(list_.item(row))); };
   list_.onContextMenu = [this](int row, QPoint at) { menu(row, at); };
   connect(&list_, &ListWidget::refilled, this, [this] {
-    if (filtering_) runFilter();
+    if (anyFilter()) runFilter();
   });
   entry.installEventFilter(this);
 }
@@ -107,6 +134,9 @@ QString FontRows::NotesOf(const QString& family) {
     lines << labelled(Quillory::Text("文件：%1"), files[i]);
   if (files.size() > kFilesShown) lines << Translated(Quillory::Count("另有 %n 个文件", files.size() - kFilesShown));
   if (!styles.isEmpty()) lines << labelled(Quillory::Text("样式：%1"), styles.join(Translated(Quillory::Text("、"))));
+  if (const auto axes = fonts::FontSession::the().AxesOfFamily(name); !axes.empty()) lines << axesLine(axes);
+  if (const auto languages = fonts::FontSession::the().LanguagesOfFamily(name); !languages.empty())
+    lines << languagesLine(languages);
   // The notes of the regular face, where the family has one: the others mostly repeat them.
   const fonts::FamilyFace* described = &faces.front();
   for (const fonts::FamilyFace& face : faces)
@@ -140,6 +170,7 @@ void FontRows::menu(int row, QPoint at) {
   folder->setEnabled(!faces.empty());
   const QString file = faces.empty() ? QString() : QString::fromStdString(faces.front().file);
   connect(folder, &QAction::triggered, this, [file] { openFolderOf(file); });
+  addStyles(*menu, row, family);
 
   menu->addSeparator();
   QAction* only = menu->addAction(Translated(Quillory::Text("只显示能显示自定义字符的字体")));
@@ -147,6 +178,7 @@ void FontRows::menu(int row, QPoint at) {
   only->setCheckable(true);
   only->setChecked(filtering_);
   connect(only, &QAction::toggled, this, &FontRows::setFiltering);
+  addLanguages(*menu);
 
   // Last, so that the entries above keep their places whether it is there or not.
   if (!faces.empty() && !fonts::FontSession::the().IsInstalled(family.toStdString())) {
@@ -156,6 +188,66 @@ void FontRows::menu(int row, QPoint at) {
     connect(install, &QAction::triggered, this, [this, family] { this->install(family); });
   }
   menu->popup(at);
+}
+
+void FontRows::addStyles(QMenu& menu, int row, const QString& family) {
+  QMenu* styles = menu.addMenu(Translated(Quillory::Text("样式")));
+  styles->setObjectName(QStringLiteral("styles"));
+  styles->setAccessibleName(Translated(Quillory::Text("样式")));
+  styles->menuAction()->setObjectName(QStringLiteral("stylesMenu"));
+  const std::vector<fonts::FamilyStyle> faces = family.isEmpty()
+                                                    ? std::vector<fonts::FamilyStyle>()
+                                                    : fonts::FontSession::the().StylesOfFamily(family.toStdString());
+  styles->setEnabled(!faces.empty() && preview_);
+  for (const fonts::FamilyStyle& face : faces) {
+    // A font's own name for its style, shown as it is, as the family's name is.
+    const QString name = QString::fromStdString(face.name);
+    QAction* style = styles->addAction(name);
+    style->setObjectName(QStringLiteral("style:") + name);
+    connect(style, &QAction::triggered, this, [this, row, name] { pickStyle(row, name); });
+  }
+}
+
+void FontRows::addLanguages(QMenu& menu) {
+  const std::string own = OwnLanguage();
+  if (!own.empty()) {
+    QAction* writes = menu.addAction(Translated(Quillory::Text("只显示书写%1的字体")).arg(LanguageName(own)));
+    writes->setObjectName(QStringLiteral("onlyWriting"));
+    writes->setCheckable(true);
+    writes->setChecked(language_ == own);
+    connect(writes, &QAction::toggled, this, [this, own](bool on) { setLanguage(on ? own : std::string()); });
+  }
+  QMenu* others = menu.addMenu(Translated(Quillory::Text("只显示书写其他语言的字体")));
+  others->setObjectName(QStringLiteral("otherLanguages"));
+  others->setAccessibleName(Translated(Quillory::Text("只显示书写其他语言的字体")));
+  others->menuAction()->setObjectName(QStringLiteral("otherLanguagesMenu"));
+  // Every installed face's languages are gathered only once the user asks for them.
+  connect(others, &QMenu::aboutToShow, this, [this, others, own] {
+    if (!others->isEmpty()) return;
+    std::vector<std::string> tags = fonts::FontSession::the().LanguagesInstalled();
+    std::erase(tags, own);
+    for (const std::string& tag : ByName(std::move(tags))) {
+      QAction* writes = others->addAction(LanguageName(tag));
+      writes->setObjectName(QStringLiteral("writes:") + QString::fromStdString(tag));
+      writes->setCheckable(true);
+      writes->setChecked(language_ == tag);
+      connect(writes, &QAction::toggled, this, [this, tag](bool on) { setLanguage(on ? tag : std::string()); });
+    }
+  });
+}
+
+std::string FontRows::OwnLanguage() {
+  // Fontconfig takes the C locale for English, as its own default language.
+  if (std::string own = fonts::LanguageTagOf(QLocale().name().toStdString()); !own.empty()) return own;
+  // A locale of a language fontconfig knows no orthography of: the interface's stands in.
+  return fonts::LanguageTagOf(Translated(Quillory::Text("zh_CN")).toStdString());
+}
+
+void FontRows::pickStyle(int row, const QString& style) {
+  // Picked as a click picks it (its regular face, the caption naming the family), then
+  // shown in the style.
+  list_.pick(row);
+  if (preview_) preview_->setFont(fonts::FontSession::the().WithStyle(preview_->font(), style.toStdString()));
 }
 
 void FontRows::install(const QString& family) {
@@ -173,7 +265,17 @@ void FontRows::install(const QString& family) {
 void FontRows::setFiltering(bool on) {
   if (on == filtering_) return;
   filtering_ = on;
-  if (on) {
+  applyFilters();
+}
+
+void FontRows::setLanguage(const std::string& language) {
+  if (language == language_) return;
+  language_ = language;
+  applyFilters();
+}
+
+void FontRows::applyFilters() {
+  if (anyFilter()) {
     runFilter();
     return;
   }
@@ -198,15 +300,18 @@ void FontRows::runFilter() {
   const unsigned generation = ++generation_;
   // The families' coverage is read beside the interface thread: the window keeps
   // answering while 50 000 families are gone through.
-  worker_ = std::thread([this, generation, families = std::move(families), characters = drawnCharacters(filteredBy_),
-                         coverage = fonts::FontSession::the().CoverageNow()] {
+  worker_ = std::thread([this, generation, families = std::move(families),
+                         characters = filtering_ ? drawnCharacters(filteredBy_) : std::u32string(),
+                         language = language_, coverage = fonts::FontSession::the().CoverageNow()] {
     auto keep = std::make_shared<std::vector<char>>(coverage.Covering(families, characters));
+    const std::vector<char> writing = coverage.Writing(families, language);
+    for (std::size_t f = 0; f < keep->size(); ++f) (*keep)[f] = static_cast<char>((*keep)[f] && writing[f]);
     QMetaObject::invokeMethod(
         this,
         [this, generation, keep] {
           running_ = false;
-          if (generation == generation_ && filtering_) list_.filter(keep.get());
-          if (filtering_ && pending_) runFilter();
+          if (generation == generation_ && anyFilter()) list_.filter(keep.get());
+          if (anyFilter() && pending_) runFilter();
         },
         Qt::QueuedConnection);
   });

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/fonts/FamilyLanguages.h"
 #include "platform/fonts/FontCatalog.h"
 
 namespace fonts {
@@ -45,15 +46,14 @@ std::vector<char> FamilyCoverage::Covering(const std::vector<String>& families,
                                            const std::u32string& characters) const {
   std::vector<char> covering(families.size(), 1);
   if (characters.empty()) return covering;
+  std::vector<FcPattern*> faces;
   std::vector<FcCharSet*> sets;
   for (std::size_t f = 0; f < families.size(); ++f) {
+    faces.clear();
     sets.clear();
-    if (catalog_)
-      for (FcPattern* face : catalog_->FacesOf(families[f]))
-        if (FcCharSet* set = charsetOf(face)) sets.push_back(set);
-    for (FcPattern* face : opened_)
-      if (carries(face, families[f]))
-        if (FcCharSet* set = charsetOf(face)) sets.push_back(set);
+    facesOf(families[f], faces);
+    for (FcPattern* face : faces)
+      if (FcCharSet* set = charsetOf(face)) sets.push_back(set);
     for (const char32_t c : characters) {
       bool has = false;
       for (FcCharSet* set : sets)
@@ -65,6 +65,25 @@ std::vector<char> FamilyCoverage::Covering(const std::vector<String>& families,
     }
   }
   return covering;
+}
+
+std::vector<char> FamilyCoverage::Writing(const std::vector<String>& families, const String& language) const {
+  std::vector<char> writing(families.size(), 1);
+  if (language.empty()) return writing;
+  std::vector<FcPattern*> faces;
+  for (std::size_t f = 0; f < families.size(); ++f) {
+    faces.clear();
+    facesOf(families[f], faces);
+    writing[f] = Writes(faces, language) ? 1 : 0;
+  }
+  return writing;
+}
+
+void FamilyCoverage::facesOf(const String& family, std::vector<FcPattern*>& faces) const {
+  if (catalog_)
+    for (FcPattern* face : catalog_->FacesOf(family)) faces.push_back(face);
+  for (FcPattern* face : opened_)
+    if (carries(face, family)) faces.push_back(face);
 }
 
 }  // namespace fonts

@@ -1,6 +1,7 @@
 #include "platform/fonts/FamilyPick.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QString>
 #include <algorithm>
 #include <optional>
@@ -65,6 +66,29 @@ void PickFamily(Drawing& drawing, const String& family, std::vector<FcPattern*> 
                                                            : nullptr;
     drawing.RefreshQt(any);
   }
+}
+
+QFont InStyle(const QFont& picked, const String& style) {
+  const QString name = QString::fromStdString(style);
+  if (!QFontDatabase::styles(picked.family()).contains(name)) return picked;
+  // What QFontDatabase::font gives (Qt's best style for the name, with its weight,
+  // slant and name) at the size the preview already has.
+  const QFont asked = QFontDatabase::font(picked.family(), name, 12);
+  QFont font = picked;
+  font.setWeight(asked.weight());
+  font.setStyle(asked.style());
+  font.setStyleName(asked.styleName());
+  return font;
+}
+
+QFont Regular(const QFont& font) {
+  // Only a style asked for names one: the design's fonts and picks set weight and slant alone.
+  if (font.styleName().isEmpty()) return font;
+  QFont regular = font;
+  regular.setStyleName(QString());
+  regular.setWeight(QFont::Normal);
+  regular.setStyle(QFont::StyleNormal);
+  return regular;
 }
 
 bool PickEarly(Drawing& drawing, const KeptAnswers& kept, const String& family) {

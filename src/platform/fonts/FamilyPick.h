@@ -1,10 +1,11 @@
 #pragma once
 // Picking a family: the faces Qt is given for a family picked by name (under its own name
 // where Qt reads it right), a pick before the installed fonts are read (from its own
-// folders' caches), and the design's family names.
+// folders' caches), one of the pick's styles, and the design's family names.
 
 #include <fontconfig/fontconfig.h>
 
+#include <QFont>
 #include <vector>
 
 #include "platform/fonts/FontTypes.h"
@@ -18,6 +19,15 @@ struct KeptAnswers;
 // covered for every character drawn so far; a name no face carries is resolved by
 // fontconfig's rules. The name Qt knows the pick by is `drawing.pickName` after.
 void PickFamily(Drawing& drawing, const String& family, std::vector<FcPattern*> faces);
+
+// `picked` (a font of the picked family, by the name Qt knows it by) in the family's style
+// `style`: the weight, slant and style name QFontDatabase::font gives a program that asks
+// for that style, so that Qt matches the same face (a named instance of a variable font
+// is a style of its own in Qt's fontconfig database). Unchanged where Qt knows no such style.
+QFont InStyle(const QFont& picked, const String& style);
+
+// `font` in its family's regular face again, as a pick of a family starts: no style asked for.
+QFont Regular(const QFont& font);
 
 // A pick made before a kept start's worker has read the installed fonts (a click the
 // moment the window appears) takes the family's faces from the caches of the folders the

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,7 @@
 
 #include "platform/FontFixture.h"
 #include "platform/fontlist/FontList.h"
+#include "platform/fontlist/LanguageNames.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/session/FontSession.h"
 #include "platform/forms/ListBox.h"
@@ -189,8 +191,12 @@ TEST_F(FontRowsOnForm, TheMenuOpensForItsRowFromTheKeyboardAndTheMouseWithNamedE
     for (QAction* action : menu->actions())
       if (!action->isSeparator()) texts << action->text();
     // Installed families offer no install.
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("复制名称"), QStringLiteral("打开所在文件夹"),
-                                  QStringLiteral("只显示能显示自定义字符的字体")}));
+    EXPECT_EQ(texts,
+              (QStringList{
+                  QStringLiteral("复制名称"), QStringLiteral("打开所在文件夹"), QStringLiteral("样式"),
+                  QStringLiteral("只显示能显示自定义字符的字体"),
+                  QStringLiteral("只显示书写%1的字体").arg(fontlist::LanguageName(fontlist::FontRows::OwnLanguage())),
+                  QStringLiteral("只显示书写其他语言的字体")}));
     // It opens at its row, for that row: copying copies its name.
     const QRect row = list->visualRect(list->model()->index(c.row, 0));
     EXPECT_TRUE(row.contains(list->viewport()->mapFromGlobal(menu->pos())));
@@ -213,15 +219,23 @@ TEST_F(FontRowsOnForm, ARowsNotesReadAsTheirLanguageWritesThem) {
     const char* file;  // %1: the file
     QString styles;
     QString version, copyright, licence;
+    const char* languages;  // ten names in the language's list, %1 the rest counted
   };
+  // The fixture's Latin letters write some twenty languages as fontconfig counts them.
+  std::set<std::string> written;
+  for (const std::string& tag : fonts::FontSession::the().LanguagesOfFamily(FontFixture::kZeta))
+    written.insert(tag.substr(0, tag.find('-')));
+  ASSERT_GT(written.size(), 10u);
   const Case cases[] = {
       {"zh_CN", "文件：%1", QStringLiteral("样式：%1、%2").arg(styles[0], styles[1]),
        QStringLiteral("版本：Version 2.004"), QStringLiteral("版权：Copyright 2024 The Quill Authors"),
-       QStringLiteral("许可：") + licence},
+       QStringLiteral("许可：") + licence, "^语言：[^、，]+(、[^、，]+){9}，另有 %1 种$"},
       {"C", "文件：%1", QStringLiteral("样式：%1、%2").arg(styles[0], styles[1]), QStringLiteral("版本：Version 2.004"),
-       QStringLiteral("版权：Copyright 2024 The Quill Authors"), QStringLiteral("许可：") + licence},
+       QStringLiteral("版权：Copyright 2024 The Quill Authors"), QStringLiteral("许可：") + licence,
+       "^语言：[^、，]+(、[^、，]+){9}，另有 %1 种$"},
       {"en_US", "File: %1", QStringLiteral("Styles: %1, %2").arg(styles[0], styles[1]), QStringLiteral("Version 2.004"),
-       QStringLiteral("Copyright 2024 The Quill Authors"), QStringLiteral("Licence: ") + licence},
+       QStringLiteral("Copyright 2024 The Quill Authors"), QStringLiteral("Licence: ") + licence,
+       "^Languages: [^,]+(, [^,]+){9}, and %1 more$"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -232,7 +246,12 @@ TEST_F(FontRowsOnForm, ARowsNotesReadAsTheirLanguageWritesThem) {
                                   c.version,
                                   c.copyright,
                                   c.licence};
-    EXPECT_EQ(fontlist::FontRows::NotesOf(QString::fromUtf8(FontFixture::kZeta)), expected.join(QLatin1Char('\n')));
+    QStringList notes = fontlist::FontRows::NotesOf(QString::fromUtf8(FontFixture::kZeta)).split(QLatin1Char('\n'));
+    // The languages follow the styles.
+    ASSERT_GT(notes.size(), 3);
+    const QRegularExpression languages(QString::fromUtf8(c.languages).arg(written.size() - 10));
+    EXPECT_TRUE(languages.match(notes.takeAt(3)).hasMatch()) << languages.pattern().toStdString();
+    EXPECT_EQ(notes.join(QLatin1Char('\n')), expected.join(QLatin1Char('\n')));
   }
   EXPECT_TRUE(fontlist::FontRows::NotesOf(QStringLiteral("Not Installed")).isEmpty());
 }

@@ -14,6 +14,7 @@
 
 #include "platform/fonts/DesktopMatch.h"
 #include "platform/fonts/Drawing.h"
+#include "platform/fonts/FamilyLanguages.h"
 #include "platform/fonts/FamilyPick.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/Fontconfig.h"
@@ -336,7 +337,7 @@ QFont FontSession::WithDesignFamily(const QFont& base, const String& family) {
 
 QFont FontSession::WithFamily(const QFont& current, const String& family) {
   Impl& s = *impl_;
-  QFont font = current;
+  QFont font = Regular(current);
   Drawing& d = s.ensure();
   const bool early = s.restored && d.qtSet && s.installedRead.valid() &&
                      s.installedRead.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
@@ -418,6 +419,31 @@ std::vector<FamilyFace> FontSession::FacesOfFamily(const String& family) {
     out.push_back(std::move(f));
   }
   return out;
+}
+
+std::vector<FamilyStyle> FontSession::StylesOfFamily(const String& family) {
+  impl_->withCatalog();
+  return StylesOf(impl_->facesOf(family));
+}
+
+std::vector<VariationAxis> FontSession::AxesOfFamily(const String& family) {
+  impl_->withCatalog();
+  return AxesOf(impl_->facesOf(family));
+}
+
+std::vector<String> FontSession::LanguagesOfFamily(const String& family) {
+  impl_->withCatalog();
+  return LanguagesOf(impl_->facesOf(family));
+}
+
+std::vector<String> FontSession::LanguagesInstalled() {
+  const Drawing& d = impl_->withCatalog();
+  return d.catalog ? LanguagesWritten(*d.catalog) : std::vector<String>();
+}
+
+QFont FontSession::WithStyle(const QFont& picked, const String& style) {
+  impl_->ensure();
+  return InStyle(picked, style);
 }
 
 std::vector<String> FontSession::InstallFamily(const String& family, String& problem) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/fonts/FamilyCoverage.h"
+#include "platform/fonts/FamilyStyles.h"
 #include "platform/fonts/FontFiles.h"
 #include "platform/fonts/FontTypes.h"
 #include "platform/fonts/PackedTexts.h"
@@ -95,6 +96,18 @@ class FontSession {
   // Whether an installed face carries `family`; false for a family only opened.
   bool IsInstalled(const String& family);
   std::vector<FamilyFace> FacesOfFamily(const String& family);
+  // What a row's menu and tooltip tell of `family` as they open, never before: its
+  // styles (named instances included), its variable fonts' axes and the languages it
+  // writes (fontconfig's tags).
+  std::vector<FamilyStyle> StylesOfFamily(const String& family);
+  std::vector<VariationAxis> AxesOfFamily(const String& family);
+  std::vector<String> LanguagesOfFamily(const String& family);
+  // Every language some installed family writes, for a menu as it opens.
+  std::vector<String> LanguagesInstalled();
+  // `picked` (a font WithFamily gave) in the picked family's style `style`, as a plain Qt
+  // program asking QFontDatabase::font for that style gets it; WithFamily gives the
+  // regular face again.
+  QFont WithStyle(const QFont& picked, const String& style);
   // Copies the opened files of `family` into the user's font folder; the copies made, or
   // none with `problem` set. The family counts as installed once the installed fonts
   // are read again (AdoptInstalled) and hold the copies.
