@@ -15,7 +15,7 @@ packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfontconfig-
 test_packages=(xvfb xdotool x11-utils imagemagick fontconfig python3 python3-fonttools
                weston desktop-file-utils appstream groff-base dpkg-dev python3-pyatspi at-spi2-core
                dbus-daemon xclip fonts-noto-cjk fonts-wqy-zenhei lintian libbenchmark-dev
-               libglib2.0-bin xdg-utils openbox fonts-cantarell)
+               libglib2.0-bin xdg-utils openbox fonts-inter-variable)
 bench_packages=(libbenchmark-dev python3 python3-fonttools fontconfig xvfb xdotool xclip)
 fuzz_packages=(clang-14 libclang-rt-14-dev python3)
 
