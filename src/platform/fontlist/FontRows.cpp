@@ -257,7 +257,7 @@ void FontRows::install(const QString& family) {
         index = face.index;
         break;
       }
-    ReportFontNote(Translated(Quillory::Text("已安装字体“%1”的%2：%3。原先安装的%4仍保留在 %5。"))
+    ReportFontNote(Translated(Quillory::Text("已将字体“%1”（%2）安装为 %3；原先安装的那一份（%4）仍保留在 %5。"))
                        .arg(family, versionText(copied->file, index), QString::fromStdString(copied->installed),
                             versionText(kept.file, kept.index), QString::fromStdString(kept.file)));
   }

@@ -401,6 +401,9 @@ TEST_P(OpenedBesideInstalled, ItsTooltipSetsEachInstalledFileBesideIt) {
     }
     EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << " in " << lines.join('|').toStdString();
   }
+  InterfaceLanguage english{QLocale(QStringLiteral("en_US"))};
+  EXPECT_TRUE(fontlist::FontRows::NotesOf(QString::fromUtf8(FontFixture::kZeta))
+                  .startsWith(QStringLiteral("Opened font file; a family of this name is installed too\n")));
 }
 
 // 安装 copies nothing where the installed file holds the same bytes, and says so; another
@@ -429,7 +432,7 @@ TEST_P(OpenedBesideInstalled, InstallingSaysWhatBecameOfEachVersion) {
   } else {
     EXPECT_EQ(copied, QStringList{QStringLiteral("zeta-other.ttf")});
     EXPECT_EQ(notes.front()->text(),
-              QStringLiteral("已安装字体“%1”的%2：%3。原先安装的%4仍保留在 %5。")
+              QStringLiteral("已将字体“%1”（%2）安装为 %3；原先安装的那一份（%4）仍保留在 %5。")
                   .arg(QString::fromUtf8(FontFixture::kZeta), QString::fromStdString(NameTableVersion(opened)),
                        data.filePath(QStringLiteral("fonts/zeta-other.ttf")),
                        QString::fromStdString(NameTableVersion(installedRegular)),
