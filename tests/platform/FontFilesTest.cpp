@@ -152,9 +152,7 @@ TEST(FontFiles, InstallingNeverWritesOverTheUsersFiles) {
 }
 
 // The files the user's font folder holds (none when it was never made).
-QStringList filesIn(const QString& folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
-}
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden); }
 
 // `bytes` random bytes.
 QByteArray noise(qsizetype bytes) {
@@ -174,24 +172,27 @@ TEST(FontFiles, InstallCopiesTheFontThatWasOpenedOrNothing) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));  // in place: the same inode
     file.write(bytes);
   };
+  // Random bytes in place, with the file's times set back to what they were.
+  auto overwriteKeepingTime = [&](const std::string& f) {
+    struct stat st {};
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    overwrite(f, noise(alpha.size()));
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+  };
   struct Case {
     const char* what;
     std::function<void(const std::string& opened)> meanwhile;
     Outcome outcome;
+    bool alreadyThere = false;  // the user's folder holds the file's bytes of now under its name
   };
   const Case cases[] = {
       {"as opened", [](const std::string&) {}, Outcome::Copied},
       {"written over with random bytes", [&](const std::string& f) { overwrite(f, noise(alpha.size())); },
        Outcome::ChangedSinceOpened},
-      {"written over with its time set back",
-       [&](const std::string& f) {
-         struct stat st {};
-         ASSERT_EQ(stat(f.c_str(), &st), 0);
-         overwrite(f, noise(alpha.size()));
-         const timespec times[2] = {st.st_atim, st.st_mtim};
-         ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
-       },
-       Outcome::ChangedSinceOpened},
+      {"written over with its time set back", overwriteKeepingTime, Outcome::ChangedSinceOpened},
+      {"written over with its time set back, and those bytes in the user's folder already", overwriteKeepingTime,
+       Outcome::ChangedSinceOpened, true},
       {"replaced by another font",
        [](const std::string& f) {
          const QString other = QString::fromStdString(f) + QStringLiteral(".new");
@@ -199,8 +200,7 @@ TEST(FontFiles, InstallCopiesTheFontThatWasOpenedOrNothing) {
          ASSERT_EQ(std::rename(other.toUtf8().constData(), f.c_str()), 0);
        },
        Outcome::ChangedSinceOpened},
-      {"cut short", [](const std::string& f) { ASSERT_EQ(truncate(f.c_str(), 100), 0); },
-       Outcome::ChangedSinceOpened},
+      {"cut short", [](const std::string& f) { ASSERT_EQ(truncate(f.c_str(), 100), 0); }, Outcome::ChangedSinceOpened},
       {"removed", [](const std::string& f) { ASSERT_EQ(unlink(f.c_str()), 0); }, Outcome::ChangedSinceOpened},
       {"a FIFO in its place",
        [](const std::string& f) {
@@ -216,14 +216,24 @@ TEST(FontFiles, InstallCopiesTheFontThatWasOpenedOrNothing) {
     FontFiles files;
     ASSERT_EQ(files.Open(opened).problem, "");
     c.meanwhile(opened);
+    const QString folder = data.filePath(QStringLiteral("fonts"));
+    const QByteArray there = c.alreadyThere ? bytesOf(opened) : QByteArray();
+    if (c.alreadyThere) {
+      QDir().mkpath(folder);
+      QFile file(folder + QStringLiteral("/alpha.ttf"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(there);
+    }
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     const std::vector<fonts::FileInstall> outcomes = files.Install(FontFixture::kAlpha, nullptr);
     qunsetenv("XDG_DATA_HOME");
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes.front().outcome, c.outcome) << outcomes.front().problem;
     EXPECT_EQ(outcomes.front().file, opened);
-    const QString folder = data.filePath(QStringLiteral("fonts"));
-    if (c.outcome == Outcome::Copied) {
+    if (c.alreadyThere) {
+      EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("alpha.ttf")});
+      EXPECT_EQ(bytesOf((folder + QStringLiteral("/alpha.ttf")).toStdString()), there) << "the user's file stays";
+    } else if (c.outcome == Outcome::Copied) {
       EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("alpha.ttf")});
       EXPECT_EQ(bytesOf(outcomes.front().installed), alpha);
     } else {

@@ -12,8 +12,8 @@ namespace {
 QString outputOf(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
-  const bool ran = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-                   process.exitCode() == 0;
+  const bool ran =
+      process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
   EXPECT_TRUE(ran) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
   return ran ? QString::fromUtf8(process.readAllStandardOutput()) : QString();
 }
@@ -34,9 +34,9 @@ std::string WithVersion(const QString& folder, const char* name, const std::stri
 
 std::vector<int> FontconfigVersions(const std::string& file) {
   std::vector<int> versions;
-  const QString said = outputOf(QStringLiteral("fc-query"),
-                                {QStringLiteral("--format"), QStringLiteral("%{fontversion}\\n"),
-                                 QString::fromStdString(file)});
+  const QString said =
+      outputOf(QStringLiteral("fc-query"),
+               {QStringLiteral("--format"), QStringLiteral("%{fontversion}\\n"), QString::fromStdString(file)});
   for (const QString& line : said.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) versions.push_back(line.toInt());
   return versions;
 }

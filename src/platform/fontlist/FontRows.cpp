@@ -184,8 +184,9 @@ QString FontRows::NotesOf(const QString& family) {
 
 void FontRows::menu(int row, QPoint at) {
   const QString family = row >= 0 ? QString::fromStdString(list_.item(row)) : QString();
-  const std::vector<fonts::FamilyFace> faces =
-      family.isEmpty() ? std::vector<fonts::FamilyFace>() : fonts::FontSession::the().FacesOfFamily(family.toStdString());
+  const std::vector<fonts::FamilyFace> faces = family.isEmpty()
+                                                   ? std::vector<fonts::FamilyFace>()
+                                                   : fonts::FontSession::the().FacesOfFamily(family.toStdString());
   auto* menu = new QMenu(&list_);
   menu->setObjectName(QStringLiteral("List1Menu"));
   menu->setAccessibleName(Translated(Quillory::Text("字体列表菜单")));
@@ -222,19 +223,22 @@ void FontRows::menu(int row, QPoint at) {
 void FontRows::install(const QString& family) {
   using Outcome = fonts::FileInstall::Outcome;
   const std::string name = family.toStdString();
-  const std::vector<fonts::FamilyFace> before = facesFrom(fonts::FontSession::the().FacesOfFamily(name), Source::Installed);
+  const std::vector<fonts::FamilyFace> before =
+      facesFrom(fonts::FontSession::the().FacesOfFamily(name), Source::Installed);
   const std::vector<fonts::FileInstall> outcomes = fonts::FontSession::the().InstallFamily(name);
   for (const fonts::FileInstall& o : outcomes) {
     const QString file = QString::fromStdString(o.file);
     if (o.outcome == Outcome::ChangedSinceOpened) {
-      ReportFontProblem(o.file, "cannot be installed: " + o.problem,
-                        Translated(Quillory::Text("字体文件“%1”在打开之后已被改动或移走，没有安装任何文件。请重新打开它。"))
-                            .arg(file));
+      ReportFontProblem(
+          o.file, "cannot be installed: " + o.problem,
+          Translated(Quillory::Text("字体文件“%1”在打开之后已被改动或移走，没有安装任何文件。请重新打开它。"))
+              .arg(file));
       return;
     }
     if (o.outcome == Outcome::Failed) {
-      ReportFontProblem(name, "cannot be installed: " + o.problem,
-                        Translated(Quillory::Text("无法安装字体“%1”：%2")).arg(family, QString::fromStdString(o.problem)));
+      ReportFontProblem(
+          name, "cannot be installed: " + o.problem,
+          Translated(Quillory::Text("无法安装字体“%1”：%2")).arg(family, QString::fromStdString(o.problem)));
       return;
     }
   }

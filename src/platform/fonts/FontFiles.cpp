@@ -51,8 +51,8 @@ String pathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 FontSetPtr facesIn(int fd, const String& path) {
   FontSetPtr faces(FcFontSetCreate());
   // -1: every face of a collection, and every named instance of a variable font.
-  FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(pathOf(fd).c_str()), static_cast<unsigned>(-1), nullptr,
-                     nullptr, faces.get());
+  FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(pathOf(fd).c_str()), static_cast<unsigned>(-1), nullptr, nullptr,
+                     faces.get());
   for (int i = 0; i < faces->nfont; ++i) {
     FcPatternDel(faces->fonts[i], FC_FILE);
     FcPatternAddString(faces->fonts[i], FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
@@ -74,7 +74,8 @@ bool sameFaces(const FcFontSet& a, const FcFontSet& b) {
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 bool sameBytes(int a, int b) {
-  struct stat sa {}, sb {};
+  struct stat sa {};
+  struct stat sb {};
   if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0 || sa.st_size != sb.st_size) return false;
   std::vector<char> x(1 << 16), y(1 << 16);
   for (off_t at = 0;;) {
@@ -134,9 +135,12 @@ bool copyNew(int in, const String& to) {
   return ok;
 }
 
+// Whether a copy made a file, or found the same bytes under the name already.
+enum class Copy { Made, FoundThere };
+
 // Copies what `in` holds into the user's font folder under `name`, or a free name beside
 // it (InstallFontFile).
-String copyInto(int in, const String& name, String& problem) {
+String copyInto(int in, const String& name, String& problem, Copy& copy) {
   const String folder = userFontFolder();
   if (folder.empty() || !makeFolders(folder)) {
     problem = folder.empty() ? "no user font folder (HOME is unset)" : folder + ": " + std::strerror(errno);
@@ -147,6 +151,7 @@ String copyInto(int in, const String& name, String& problem) {
   const String extension = dot == String::npos || dot == 0 ? String() : name.substr(dot);
   for (int n = 1; n < 1000; ++n) {
     const String target = folder + "/" + (n == 1 ? name : stem + "-" + std::to_string(n) + extension);
+    copy = Copy::Made;
     if (copyNew(in, target)) return target;
     if (errno != EEXIST) {
       problem = target + ": " + std::strerror(errno);
@@ -159,6 +164,7 @@ String copyInto(int in, const String& name, String& problem) {
     const int there = OpenRegular(target, st, unused);
     const bool same = there >= 0 && sameBytes(in, there);
     if (there >= 0) close(there);
+    copy = Copy::FoundThere;
     if (same) return target;
   }
   problem = "no free name in " + folder;
@@ -309,8 +315,9 @@ std::vector<FileInstall> FontFiles::Install(const String& family, const FontCata
         break;
       }
     }
+    Copy copy = Copy::Made;
     if (outcome.outcome == FileInstall::Outcome::Copied) {
-      outcome.installed = copyInto(fd, nameIn(file.path), outcome.problem);
+      outcome.installed = copyInto(fd, nameIn(file.path), outcome.problem, copy);
       if (outcome.installed.empty()) outcome.outcome = FileInstall::Outcome::Failed;
     }
     if (outcome.outcome == FileInstall::Outcome::Copied) {
@@ -321,18 +328,17 @@ std::vector<FileInstall> FontFiles::Install(const String& family, const FontCata
                          sameTime(after.st_mtim, file.identity.modified);
       struct stat st {};
       String unused;
-      const int copy = OpenRegular(outcome.installed, st, unused);
-      const bool sameFont = still && copy >= 0 && sameFaces(*file.faces, *facesIn(copy, outcome.installed));
-      if (copy >= 0) close(copy);
+      const int made = OpenRegular(outcome.installed, st, unused);
+      const bool sameFont = still && made >= 0 && sameFaces(*file.faces, *facesIn(made, outcome.installed));
+      if (made >= 0) close(made);
       if (!sameFont) {
-        unlink(outcome.installed.c_str());
+        if (copy == Copy::Made) unlink(outcome.installed.c_str());  // never a file that was there before
         outcome = {FileInstall::Outcome::ChangedSinceOpened, file.path, {}, "changed since it was opened"};
       }
     }
     outcomes.push_back(outcome);
     if (outcome.outcome == FileInstall::Outcome::Copied) installing_.push_back({family, file.path, outcome.installed});
-    if (outcome.outcome == FileInstall::Outcome::Failed ||
-        outcome.outcome == FileInstall::Outcome::ChangedSinceOpened)
+    if (outcome.outcome == FileInstall::Outcome::Failed || outcome.outcome == FileInstall::Outcome::ChangedSinceOpened)
       break;
   }
   closeAll();
@@ -355,7 +361,8 @@ String InstallFontFile(const String& path, String& problem) {
   struct stat st {};
   const int fd = OpenRegular(path, st, problem);
   if (fd < 0) return {};
-  String installed = copyInto(fd, nameIn(path), problem);
+  Copy copy = Copy::Made;
+  String installed = copyInto(fd, nameIn(path), problem, copy);
   close(fd);
   return installed;
 }

@@ -380,7 +380,8 @@ TEST_P(OpenedBesideInstalled, ItsTooltipSetsEachInstalledFileBesideIt) {
   const QStringList lines = fontlist::FontRows::NotesOf(QString::fromUtf8(FontFixture::kZeta)).split(QLatin1Char('\n'));
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_EQ(lines.front(), QStringLiteral("打开的字体文件；同名字体也已安装"));
-  EXPECT_TRUE(lines.contains(QStringLiteral("文件：") + QString::fromStdString(opened))) << lines.join('|').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("文件：") + QString::fromStdString(opened)))
+      << lines.join('|').toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("版本：") + QString::fromStdString(NameTableVersion(opened))))
       << lines.join('|').toStdString();
   const int mine = FontconfigVersions(opened).front();
@@ -431,12 +432,12 @@ TEST_P(OpenedBesideInstalled, InstallingSaysWhatBecameOfEachVersion) {
                   .arg(QString::fromUtf8(FontFixture::kZeta), QString::fromStdString(installedRegular)));
   } else {
     EXPECT_EQ(copied, QStringList{QStringLiteral("zeta-other.ttf")});
-    EXPECT_EQ(notes.front()->text(),
-              QStringLiteral("已将字体“%1”（%2）安装为 %3；原先安装的那一份（%4）仍保留在 %5。")
-                  .arg(QString::fromUtf8(FontFixture::kZeta), QString::fromStdString(NameTableVersion(opened)),
-                       data.filePath(QStringLiteral("fonts/zeta-other.ttf")),
-                       QString::fromStdString(NameTableVersion(installedRegular)),
-                       QString::fromStdString(installedRegular)));
+    EXPECT_EQ(
+        notes.front()->text(),
+        QStringLiteral("已将字体“%1”（%2）安装为 %3；原先安装的那一份（%4）仍保留在 %5。")
+            .arg(QString::fromUtf8(FontFixture::kZeta), QString::fromStdString(NameTableVersion(opened)),
+                 data.filePath(QStringLiteral("fonts/zeta-other.ttf")),
+                 QString::fromStdString(NameTableVersion(installedRegular)), QString::fromStdString(installedRegular)));
   }
   delete notes.front();
 }
@@ -451,9 +452,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, OpenedBesideInstalled,
 TEST_F(FontRowsOnForm, InstallingAFileChangedSinceItWasOpenedCopiesNothingAndSaysSo) {
   QTemporaryDir scratch, data;
   const QString opened = scratch.filePath(QStringLiteral("opened.ttf"));
-  ASSERT_TRUE(QFile::copy(QString::fromStdString(
-                              fonts::FontSession::the().FacesOfFamily(FontFixture::kAlpha).front().file),
-                          opened));
+  ASSERT_TRUE(QFile::copy(
+      QString::fromStdString(fonts::FontSession::the().FacesOfFamily(FontFixture::kAlpha).front().file), opened));
   ASSERT_EQ(fonts::FontSession::the().OpenFontFile(opened.toStdString()).problem, "");
   {
     QFile file(opened);
