@@ -184,9 +184,8 @@ QString FontRows::NotesOf(const QString& family) {
 
 void FontRows::menu(int row, QPoint at) {
   const QString family = row >= 0 ? QString::fromStdString(list_.item(row)) : QString();
-  const std::vector<fonts::FamilyFace> faces = family.isEmpty()
-                                                   ? std::vector<fonts::FamilyFace>()
-                                                   : fonts::FontSession::the().FacesOfFamily(family.toStdString());
+  const std::vector<fonts::FamilyFace> faces =
+      family.isEmpty() ? std::vector<fonts::FamilyFace>() : fonts::FontSession::the().FacesOfFamily(family.toStdString());
   auto* menu = new QMenu(&list_);
   menu->setObjectName(QStringLiteral("List1Menu"));
   menu->setAccessibleName(Translated(Quillory::Text("字体列表菜单")));
@@ -226,6 +225,7 @@ void FontRows::install(const QString& family) {
   const std::vector<fonts::FamilyFace> before =
       facesFrom(fonts::FontSession::the().FacesOfFamily(name), Source::Installed);
   const std::vector<fonts::FileInstall> outcomes = fonts::FontSession::the().InstallFamily(name);
+  if (outcomes.empty()) return;  // its files were installed meanwhile
   for (const fonts::FileInstall& o : outcomes) {
     const QString file = QString::fromStdString(o.file);
     if (o.outcome == Outcome::ChangedSinceOpened) {
