@@ -16,13 +16,14 @@ class FontFileCopy {
  public:
   // The largest file copied. The largest fonts Debian ships are its CJK collections:
   // NotoSerifCJK-Bold.ttc of fonts-noto-cjk is 27 MB, uming.ttc 21 MB, wqy-zenhei.ttc
-  // 17 MB; Adobe's Source Han "super" collections, with every weight in one file, run
-  // to some 120 MB, more than a pick should copy each time. A file beyond this limit is
-  // held open and FreeType maps the file itself: a copy of a 500 MB file took as much
-  // shared memory, and 740 ms, at every pick. Such a file, cut short in place while it
-  // is shown, ends the process with SIGBUS as any mapped file would; replaced by a new
-  // file (as editors, package managers and `mv` do) it is not, as the descriptor keeps
-  // the old one.
+  // 17 MB. Collections with every weight in one file (Adobe's Source Han "super" OTCs,
+  // which Debian does not ship) are larger still, so a larger file is shown rather than
+  // refused: it is held open and FreeType maps the file itself, where a copy of a 500 MB
+  // file took as much shared memory (and 740 ms) at every pick. Such a file, cut short
+  // in place while it is shown, ends the process with SIGBUS as any mapped file would;
+  // replaced by a new file (as editors, package managers and `mv` do) it does not, as
+  // the descriptor keeps the old one. Catching SIGBUS instead is no better here than for
+  // the system's files (see QtFontSet).
   static constexpr off_t kLargestCopied = off_t{64} << 20;
   enum class Holding { Copy, InPlace };
 
