@@ -328,5 +328,48 @@ cannot be opened does not change it.
             <numerusform>and %n more</numerusform>
         </translation>
     </message>
+    <message>
+        <source>未注明的版本</source>
+        <translation>no version given</translation>
+    </message>
+    <message>
+        <source>已安装同一文件：%1</source>
+        <translation>The same file is installed: %1</translation>
+    </message>
+    <message>
+        <source>已安装较新的版本：%1，位于 %2</source>
+        <translation>A newer version is installed: %1 in %2</translation>
+    </message>
+    <message>
+        <source>已安装较旧的版本：%1，位于 %2</source>
+        <translation>An older version is installed: %1 in %2</translation>
+    </message>
+    <message>
+        <source>已安装同一版本的另一文件：%1，位于 %2</source>
+        <translation>Another file of the same version is installed: %1 in %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>另有 %n 个已安装的文件</source>
+        <translation>
+            <numerusform>and %n more installed file</numerusform>
+            <numerusform>and %n more installed files</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>打开的字体文件；同名字体也已安装</source>
+        <translation>Opened font file; a family of this name is installed too</translation>
+    </message>
+    <message>
+        <source>字体文件“%1”在打开之后已被改动或移走，没有安装任何文件。请重新打开它。</source>
+        <translation>The font file “%1” has changed or moved since it was opened; nothing was installed. Open it again.</translation>
+    </message>
+    <message>
+        <source>字体“%1”已经安装：%2 与打开的文件完全相同，没有复制任何文件。</source>
+        <translation>“%1” is already installed: %2 holds the same bytes as the opened file. Nothing was copied.</translation>
+    </message>
+    <message>
+        <source>已将字体“%1”（%2）安装为 %3；原先安装的那一份（%4）仍保留在 %5。</source>
+        <translation>Installed “%1” (%2) as %3; the one installed before (%4) stays in %5.</translation>
+    </message>
 </context>
 </TS>

@@ -1,8 +1,9 @@
 """Fonts that change while the window is open: font files named on the command line (one
-not installed, one broken, one missing), a font copied into the user's font folder while
-the tool runs, the list's filter by the entry's characters, and installing an opened
-font. The built binary in a private Xvfb, looked at from outside: the caption, the files,
-and the paint probe's lines (the count label as painted, a row's tooltip).
+not installed, one broken, one missing, one a FIFO), a font copied into the user's font
+folder while the tool runs, the list's filter by the entry's characters, and installing an
+opened font where a FIFO holds its name in the user's font folder. The built binary in a
+private Xvfb, looked at from outside: the caption, the files, and the paint probe's lines
+(the count label as painted, a row's tooltip).
 
 Usage: font_files.py <path to the built quillory> <major.minor version>
 """
@@ -79,6 +80,9 @@ class FontSession:
         with open(self.broken, "wb") as f:
             f.write(b"\0\1\0\0 this is no font at all")
         self.missing = os.path.join(self.outside, "missing.otf")
+        # Opening it to read would wait for a writer for good.
+        self.fifo = os.path.join(self.outside, "fifo.ttf")
+        os.mkfifo(self.fifo)
         env["FONTCONFIG_FILE"] = e2e.write_fonts_conf(os.path.join(workdir, "fonts.conf"), [self.fixtures],
                                                       os.path.join(workdir, "fc-cache"),
                                                       rules="<include>/etc/fonts/fonts.conf</include>")
@@ -204,7 +208,7 @@ def main():
             installed = s.families()
 
             def opened_file_is_picked():
-                s.session.start_app(s.opened, s.broken, s.missing)
+                s.session.start_app(s.opened, s.broken, s.missing, s.fifo)
                 s.find_main_window()
                 expected = e2e.title_prefix(version) + OPENED
                 ok, title = e2e.wait_for(s.caption, lambda t: t == expected)
@@ -215,14 +219,15 @@ def main():
 
             def broken_and_missing_reported():
                 log = s.log()
-                for path, words in ((s.broken, "not a font file"), (s.missing, "no such file")):
+                for path, words in ((s.broken, "not a font file"), (s.missing, "no such file"),
+                                    (s.fifo, "not a regular file")):
                     line = f"quillory: {path}: {words}"
                     if line not in log.splitlines():
                         raise e2e.Failure(f"no line {line!r} in: {log}")
                 if s.session.app.poll() is not None:
                     raise e2e.Failure("the tool ended")
                 windows = s.session.x("xdotool", "search", "--onlyvisible", "--pid", str(s.session.app.pid)).split()
-                if len(windows) != 2:  # the main window and one report of both files
+                if len(windows) != 2:  # the main window and one report of all three files
                     raise e2e.Failure(f"{len(windows)} windows shown, expected the window and one report")
                 # The report has the keys: Escape, typed wherever the focus is, closes it.
                 report = next(w for w in windows if w != s.session.window)
@@ -270,16 +275,36 @@ def main():
                 s.menu("shift+F10", ONLY_COVERING)  # the other way to the same menu
                 s.wait_count(lambda c: c == total_label(total), "the filter turned off")
 
-            def install_turns_row_installed():
-                s.keys("Home")  # the opened family's row
-                s.menu("Menu", INSTALL)
-                copy = os.path.join(s.user_fonts, os.path.basename(s.opened))
-                ok, _ = e2e.wait_for(lambda: os.path.exists(copy), bool)
-                if not ok:
-                    raise e2e.Failure(f"nothing copied to {copy}: {os.listdir(s.user_fonts)}")
-                with open(copy, "rb") as a, open(s.opened, "rb") as b:
-                    if a.read() != b.read():
-                        raise e2e.Failure("the copy differs from the file")
+            def install_beside_a_fifo_turns_row_installed():
+                # A FIFO holds the opened file's name in the user's font folder: 安装 must
+                # neither wait on it nor write to it, and copies under a free name.
+                fifo = os.path.join(s.user_fonts, os.path.basename(s.opened))
+                os.mkfifo(fifo)
+                try:
+                    s.keys("Home")  # the opened family's row
+                    s.menu("Menu", INSTALL)
+                    stem, extension = os.path.splitext(os.path.basename(s.opened))
+                    copy = os.path.join(s.user_fonts, stem + "-2" + extension)
+                    ok, _ = e2e.wait_for(lambda: os.path.exists(copy), bool)
+                    if not ok:
+                        raise e2e.Failure(f"nothing copied to {copy}: {os.listdir(s.user_fonts)}")
+                    with open(copy, "rb") as a, open(s.opened, "rb") as b:
+                        if a.read() != b.read():
+                            raise e2e.Failure("the copy differs from the file")
+                    # The window answers: a key moves the pick, and the caption follows.
+                    caption = s.caption()
+                    s.keys("Down")
+                    ok, now = e2e.wait_for(s.caption, lambda t: t != caption)
+                    if not ok:
+                        raise e2e.Failure(f"the window stopped answering beside the FIFO: caption {now!r}")
+                    s.keys("Home")
+                finally:
+                    # fontconfig itself waits on a FIFO in a font folder (fc-list too): opened
+                    # here for reading and writing, which never waits, it lets any reader
+                    # that waits go with nothing read once it is gone.
+                    held = os.open(fifo, os.O_RDWR | os.O_NONBLOCK)
+                    os.unlink(fifo)
+                    os.close(held)
                 tip = s.first_row_tooltip(lambda t: "未安装" not in t)
                 if "文件：" + copy not in tip:
                     raise e2e.Failure(f"the installed row names no installed file: {tip!r}")
@@ -291,8 +316,8 @@ def main():
                 checks.run("a font copied into the user's font folder is counted within seconds", copied_font_is_counted)
                 checks.run("the filter keeps exactly the families that cover the entry's text",
                            filter_keeps_covering_families)
-                checks.run("installing an opened family copies its file and the row turns installed",
-                           install_turns_row_installed)
+                checks.run("installing an opened family beside a FIFO of its name copies it under a free name, "
+                           "and the row turns installed", install_beside_a_fifo_turns_row_installed)
         finally:
             if checks.failed:
                 print("quillory's output:\n" + s.log())

@@ -4,18 +4,22 @@
 
 #include "platform/fonts/FontFiles.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
 
 #include "FontFixture.h"
+#include "FontVersions.h"
 #include "platform/fonts/FamilyCoverage.h"
 #include "platform/fonts/FontCatalog.h"
 
@@ -112,6 +116,7 @@ TEST(FontFiles, InstallingNeverWritesOverTheUsersFiles) {
   };
   const Case cases[] = {
       {"no folder yet", [](const QString&) {}, "alpha.ttf"},
+
       {"the same file there",
        [&](const QString& f) { QDir().mkpath(f), QFile::copy(QString::fromStdString(font), f + "/alpha.ttf"); },
        "alpha.ttf"},
@@ -144,6 +149,156 @@ TEST(FontFiles, InstallingNeverWritesOverTheUsersFiles) {
   std::string problem;
   EXPECT_EQ(fonts::InstallFontFile("/nonexistent/font.ttf", problem), "");
   EXPECT_EQ(problem, "no such file");
+}
+
+// The files the user's font folder holds (none when it was never made).
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden); }
+
+// `bytes` random bytes.
+QByteArray noise(qsizetype bytes) {
+  QByteArray out(bytes, Qt::Uninitialized);
+  for (char& c : out) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+  return out;
+}
+
+// Installing copies the font that was opened or nothing: whatever took the file's place
+// since (in place, with its time set back, by rename, or no regular file at all) is
+// noticed, and the user's folder is left as it was. None of it waits on a FIFO.
+TEST(FontFiles, InstallCopiesTheFontThatWasOpenedOrNothing) {
+  using Outcome = fonts::FileInstall::Outcome;
+  const QByteArray alpha = bytesOf(fixtureFile("alpha.ttf"));
+  auto overwrite = [](const std::string& path, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));  // in place: the same inode
+    file.write(bytes);
+  };
+  // Random bytes in place, with the file's times set back to what they were.
+  auto overwriteKeepingTime = [&](const std::string& f) {
+    struct stat st {};
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    overwrite(f, noise(alpha.size()));
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& opened)> meanwhile;
+    Outcome outcome;
+    bool alreadyThere = false;  // the user's folder holds the file's bytes of now under its name
+  };
+  const Case cases[] = {
+      {"as opened", [](const std::string&) {}, Outcome::Copied},
+      {"written over with random bytes", [&](const std::string& f) { overwrite(f, noise(alpha.size())); },
+       Outcome::ChangedSinceOpened},
+      {"written over with its time set back", overwriteKeepingTime, Outcome::ChangedSinceOpened},
+      {"written over with its time set back, and those bytes in the user's folder already", overwriteKeepingTime,
+       Outcome::ChangedSinceOpened, true},
+      {"replaced by another font",
+       [](const std::string& f) {
+         const QString other = QString::fromStdString(f) + QStringLiteral(".new");
+         ASSERT_TRUE(QFile::copy(QString::fromStdString(fixtureFile("zeta-bold.ttf")), other));
+         ASSERT_EQ(std::rename(other.toUtf8().constData(), f.c_str()), 0);
+       },
+       Outcome::ChangedSinceOpened},
+      {"cut short", [](const std::string& f) { ASSERT_EQ(truncate(f.c_str(), 100), 0); }, Outcome::ChangedSinceOpened},
+      {"removed", [](const std::string& f) { ASSERT_EQ(unlink(f.c_str()), 0); }, Outcome::ChangedSinceOpened},
+      {"a FIFO in its place",
+       [](const std::string& f) {
+         ASSERT_EQ(unlink(f.c_str()), 0);
+         ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
+       },
+       Outcome::ChangedSinceOpened},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir, data;
+    const std::string opened = write(dir, "alpha.ttf", alpha);
+    FontFiles files;
+    ASSERT_EQ(files.Open(opened).problem, "");
+    c.meanwhile(opened);
+    const QString folder = data.filePath(QStringLiteral("fonts"));
+    const QByteArray there = c.alreadyThere ? bytesOf(opened) : QByteArray();
+    if (c.alreadyThere) {
+      QDir().mkpath(folder);
+      QFile file(folder + QStringLiteral("/alpha.ttf"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(there);
+    }
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const std::vector<fonts::FileInstall> outcomes = files.Install(FontFixture::kAlpha, nullptr);
+    qunsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes.front().outcome, c.outcome) << outcomes.front().problem;
+    EXPECT_EQ(outcomes.front().file, opened);
+    if (c.alreadyThere) {
+      EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("alpha.ttf")});
+      EXPECT_EQ(bytesOf((folder + QStringLiteral("/alpha.ttf")).toStdString()), there) << "the user's file stays";
+    } else if (c.outcome == Outcome::Copied) {
+      EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("alpha.ttf")});
+      EXPECT_EQ(bytesOf(outcomes.front().installed), alpha);
+    } else {
+      EXPECT_EQ(filesIn(folder), QStringList()) << "nothing copied";
+      EXPECT_EQ(outcomes.front().installed, "");
+    }
+  }
+}
+
+// A family of several files is copied whole or not at all: one file changed stops the
+// others before any is copied.
+TEST(FontFiles, OneChangedFileOfAFamilyStopsTheWholeInstall) {
+  QTemporaryDir dir, data;
+  const std::string regular = write(dir, "zeta-regular.ttf", bytesOf(fixtureFile("zeta-regular.ttf")));
+  const std::string bold = write(dir, "zeta-bold.ttf", bytesOf(fixtureFile("zeta-bold.ttf")));
+  FontFiles files;
+  files.Open(regular);
+  files.Open(bold);
+  ASSERT_EQ(truncate(bold.c_str(), 10), 0);
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  const std::vector<fonts::FileInstall> outcomes = files.Install(FontFixture::kZeta, nullptr);
+  qunsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes.front().file, bold);
+  EXPECT_EQ(outcomes.front().outcome, fonts::FileInstall::Outcome::ChangedSinceOpened);
+  EXPECT_EQ(filesIn(data.filePath(QStringLiteral("fonts"))), QStringList());
+}
+
+// An opened file whose very bytes are installed already is not copied again; another
+// version of an installed family is, beside the installed one.
+TEST(FontFiles, InstallCopiesNothingWhereTheSameBytesAreInstalled) {
+  using Outcome = fonts::FileInstall::Outcome;
+  const std::shared_ptr<fonts::FontCatalog> installed = FontFixture::Get().Catalog();
+  const std::string regular = fixtureFile("zeta-regular.ttf");
+  QTemporaryDir dir;
+  struct Case {
+    const char* what;
+    std::string opened;
+    Outcome outcome;
+    std::string installedAs;  // "" where a copy is made in the user's folder
+  };
+  const Case cases[] = {
+      {"the installed file itself", regular, Outcome::AlreadyInstalled, regular},
+      {"a copy of the installed file", write(dir, "zeta.ttf", bytesOf(regular)), Outcome::AlreadyInstalled, regular},
+      {"another version", WithVersion(dir.path(), "zeta-3.ttf", regular, "3.000"), Outcome::Copied, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir data;
+    FontFiles files;
+    ASSERT_EQ(files.Open(c.opened).problem, "");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const std::vector<fonts::FileInstall> outcomes = files.Install(FontFixture::kZeta, installed.get());
+    qunsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes.front().outcome, c.outcome) << outcomes.front().problem;
+    const QStringList copied = filesIn(data.filePath(QStringLiteral("fonts")));
+    if (c.outcome == Outcome::AlreadyInstalled) {
+      EXPECT_EQ(outcomes.front().installed, c.installedAs);
+      EXPECT_EQ(copied, QStringList()) << "nothing copied";
+    } else {
+      EXPECT_EQ(copied, QStringList{QStringLiteral("zeta-3.ttf")});
+      EXPECT_EQ(bytesOf(outcomes.front().installed), bytesOf(c.opened));
+    }
+  }
 }
 
 // The families' own faces, installed or opened, and nothing else: no fallback.

@@ -32,13 +32,12 @@ void ReturnKeysOnClose(QDialog& dialog) {
   });
 }
 
-void ReportFontProblem(const std::string& what, const std::string& problem, const QString& message) {
-  TellTerminal(what, problem);
-  QWidget* parent = WindowForProblems();
-  if (!parent) return;
-  // Not modal: the window goes on answering.
-  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillory"), message, QMessageBox::Ok, parent);
-  box->setObjectName(QStringLiteral("fontProblem"));
+namespace {
+
+// Not modal: the window goes on answering.
+void showBeside(QWidget& parent, QMessageBox::Icon icon, const char* name, const QString& message) {
+  auto* box = new QMessageBox(icon, QStringLiteral("Quillory"), message, QMessageBox::Ok, &parent);
+  box->setObjectName(QString::fromLatin1(name));
   box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
@@ -47,6 +46,17 @@ void ReportFontProblem(const std::string& what, const std::string& problem, cons
   // A window shown beside the active one is not given the focus by every window manager
   // (nor on an X server without one): asked for, so that the keys answer the message.
   box->activateWindow();
+}
+
+}  // namespace
+
+void ReportFontProblem(const std::string& what, const std::string& problem, const QString& message) {
+  TellTerminal(what, problem);
+  if (QWidget* parent = WindowForProblems()) showBeside(*parent, QMessageBox::Warning, "fontProblem", message);
+}
+
+void ReportFontNote(const QString& message) {
+  if (QWidget* parent = WindowForProblems()) showBeside(*parent, QMessageBox::Information, "fontNote", message);
 }
 
 }  // namespace fontlist

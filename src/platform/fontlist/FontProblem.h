@@ -27,4 +27,8 @@ void ReturnKeysOnClose(QDialog& dialog);
 // keyboard focus, so that Enter and Escape answer it rather than the form.
 void ReportFontProblem(const std::string& what, const std::string& problem, const QString& message);
 
+// What the user should know of a font asked for that went otherwise than asked (nothing
+// copied, as it was there already), shown like a problem but said only in the window.
+void ReportFontNote(const QString& message);
+
 }  // namespace fontlist

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QUrl>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "platform/desktop/Text.h"
@@ -100,6 +102,64 @@ std::u32string drawnCharacters(const QString& text) {
   return characters;
 }
 
+using Source = fonts::FamilyFace::Source;
+
+constexpr qsizetype kFilesShown = 4;
+
+std::vector<fonts::FamilyFace> facesFrom(const std::vector<fonts::FamilyFace>& faces, Source source) {
+  std::vector<fonts::FamilyFace> from;
+  std::copy_if(faces.begin(), faces.end(), std::back_inserter(from),
+               [source](const fonts::FamilyFace& face) { return face.source == source; });
+  return from;
+}
+
+// The face whose notes stand for the family's: the regular one, where there is one, as
+// the others mostly repeat them.
+const fonts::FamilyFace& describedOf(const std::vector<fonts::FamilyFace>& faces) {
+  for (const fonts::FamilyFace& face : faces)
+    if (face.style == "Regular" || face.style == "Book") return face;
+  return faces.front();
+}
+
+// A face's version as its name table writes it, or words that say it writes none.
+QString versionText(const std::string& file, int index) {
+  const std::string version = fonts::NotesOf(file, index).version;
+  return version.empty() ? Translated(Quillory::Text("未注明的版本")) : oneLine(version);
+}
+
+// The installed files of a family that files were opened of, each against the opened
+// one: the same bytes, or its version newer, older or the same as fontconfig orders them
+// (`fontversion`), with its name-table version and where it is.
+QStringList installedBeside(const std::vector<fonts::FamilyFace>& opened,
+                            const std::vector<fonts::FamilyFace>& installed) {
+  const fonts::FamilyFace& mine = describedOf(opened);
+  QStringList lines, files;
+  for (const fonts::FamilyFace& face : installed) {
+    const QString file = QString::fromStdString(face.file);
+    if (files.contains(file)) continue;
+    files << file;
+    if (files.size() > kFilesShown) continue;
+    const bool same = std::any_of(opened.begin(), opened.end(),
+                                  [&](const fonts::FamilyFace& o) { return fonts::SameBytes(o.file, face.file); });
+    if (same) {
+      lines << labelled(Quillory::Text("已安装同一文件：%1"), file);
+      continue;
+    }
+    // The installed file's own regular face speaks for it, as the opened file's does.
+    std::vector<fonts::FamilyFace> ofFile;
+    std::copy_if(installed.begin(), installed.end(), std::back_inserter(ofFile),
+                 [&](const fonts::FamilyFace& f) { return f.file == face.file; });
+    const fonts::FamilyFace& its = describedOf(ofFile);
+    const char* pattern = its.version > mine.version   ? Quillory::Text("已安装较新的版本：%1，位于 %2")
+                          : its.version < mine.version ? Quillory::Text("已安装较旧的版本：%1，位于 %2")
+                                                       : Quillory::Text("已安装同一版本的另一文件：%1，位于 %2");
+    lines << Translated(pattern).arg(versionText(its.file, its.index), file);
+  }
+  if (files.size() > kFilesShown)
+    lines << Translated(Quillory::Count("另有 %n 个已安装的文件", files.size() - kFilesShown));
+  return lines;
+}
+
 }  // namespace
 
 FontRows::FontRows(ListWidget& list, QWidget& entry, std::function<QString()> customText, QWidget* preview)
@@ -120,16 +180,22 @@ QString FontRows::NotesOf(const QString& family) {
   const std::string name = family.toStdString();
   const std::vector<fonts::FamilyFace> faces = fonts::FontSession::the().FacesOfFamily(name);
   if (faces.empty()) return {};
+  const std::vector<fonts::FamilyFace> opened = facesFrom(faces, Source::Opened),
+                                       installed = facesFrom(faces, Source::Installed);
   QStringList lines;
-  if (!fonts::FontSession::the().IsInstalled(name)) lines << Translated(Quillory::Text("未安装（打开的字体文件）"));
+  if (installed.empty())
+    lines << Translated(Quillory::Text("未安装（打开的字体文件）"));
+  else if (!opened.empty())
+    lines << Translated(Quillory::Text("打开的字体文件；同名字体也已安装"));
+  // An opened file is what the row tells of; the installed files are set beside it.
+  const std::vector<fonts::FamilyFace>& told = opened.empty() ? installed : opened;
   QStringList files, styles;
-  for (const fonts::FamilyFace& face : faces) {
+  for (const fonts::FamilyFace& face : told) {
     const QString file = QString::fromStdString(face.file);
     if (!files.contains(file)) files << file;
     const QString style = QString::fromStdString(face.style);
     if (!style.isEmpty() && !styles.contains(style)) styles << style;
   }
-  constexpr qsizetype kFilesShown = 4;
   for (qsizetype i = 0; i < files.size() && i < kFilesShown; ++i)
     lines << labelled(Quillory::Text("文件：%1"), files[i]);
   if (files.size() > kFilesShown) lines << Translated(Quillory::Count("另有 %n 个文件", files.size() - kFilesShown));
@@ -137,17 +203,12 @@ QString FontRows::NotesOf(const QString& family) {
   if (const auto axes = fonts::FontSession::the().AxesOfFamily(name); !axes.empty()) lines << axesLine(axes);
   if (const auto languages = fonts::FontSession::the().LanguagesOfFamily(name); !languages.empty())
     lines << languagesLine(languages);
-  // The notes of the regular face, where the family has one: the others mostly repeat them.
-  const fonts::FamilyFace* described = &faces.front();
-  for (const fonts::FamilyFace& face : faces)
-    if (face.style == "Regular" || face.style == "Book") {
-      described = &face;
-      break;
-    }
-  const fonts::FaceNotes notes = fonts::NotesOf(described->file, described->index);
+  const fonts::FamilyFace& described = describedOf(told);
+  const fonts::FaceNotes notes = fonts::NotesOf(described.file, described.index);
   if (!notes.version.empty()) lines << named(Quillory::Text("版本：%1"), oneLine(notes.version));
   if (!notes.copyright.empty()) lines << named(Quillory::Text("版权：%1"), oneLine(notes.copyright));
   if (!notes.licence.empty()) lines << named(Quillory::Text("许可：%1"), oneLine(notes.licence));
+  if (!opened.empty()) lines << installedBeside(opened, installed);
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -181,7 +242,7 @@ void FontRows::menu(int row, QPoint at) {
   addLanguages(*menu);
 
   // Last, so that the entries above keep their places whether it is there or not.
-  if (!faces.empty() && !fonts::FontSession::the().IsInstalled(family.toStdString())) {
+  if (!facesFrom(faces, Source::Opened).empty()) {
     menu->addSeparator();
     QAction* install = menu->addAction(Translated(Quillory::Text("安装")));
     install->setObjectName(QStringLiteral("install"));
@@ -251,12 +312,50 @@ void FontRows::pickStyle(int row, const QString& style) {
 }
 
 void FontRows::install(const QString& family) {
-  std::string problem;
-  const std::vector<std::string> copies = fonts::FontSession::the().InstallFamily(family.toStdString(), problem);
-  if (copies.empty()) {
-    ReportFontProblem(family.toStdString(), "cannot be installed: " + problem,
-                      Translated(Quillory::Text("无法安装字体“%1”：%2")).arg(family, QString::fromStdString(problem)));
+  using Outcome = fonts::FileInstall::Outcome;
+  const std::string name = family.toStdString();
+  const std::vector<fonts::FamilyFace> before =
+      facesFrom(fonts::FontSession::the().FacesOfFamily(name), Source::Installed);
+  const std::vector<fonts::FileInstall> outcomes = fonts::FontSession::the().InstallFamily(name);
+  if (outcomes.empty()) return;  // its files were installed meanwhile
+  for (const fonts::FileInstall& o : outcomes) {
+    const QString file = QString::fromStdString(o.file);
+    if (o.outcome == Outcome::ChangedSinceOpened) {
+      ReportFontProblem(
+          o.file, "cannot be installed: " + o.problem,
+          Translated(Quillory::Text("字体文件“%1”在打开之后已被改动或移走，没有安装任何文件。请重新打开它。"))
+              .arg(file));
+      return;
+    }
+    if (o.outcome == Outcome::Failed) {
+      ReportFontProblem(
+          name, "cannot be installed: " + o.problem,
+          Translated(Quillory::Text("无法安装字体“%1”：%2")).arg(family, QString::fromStdString(o.problem)));
+      return;
+    }
+  }
+  const auto copied = std::find_if(outcomes.begin(), outcomes.end(),
+                                   [](const fonts::FileInstall& o) { return o.outcome == Outcome::Copied; });
+  if (copied == outcomes.end()) {
+    QStringList there;
+    for (const fonts::FileInstall& o : outcomes) there << QString::fromStdString(o.installed);
+    ReportFontNote(Translated(Quillory::Text("字体“%1”已经安装：%2 与打开的文件完全相同，没有复制任何文件。"))
+                       .arg(family, there.join(Translated(Quillory::Text("、")))));
     return;
+  }
+  if (!before.empty()) {
+    // Both versions stay installed; fontconfig prefers the higher `fontversion` where
+    // they are otherwise alike.
+    const fonts::FamilyFace& kept = describedOf(before);
+    int index = 0;
+    for (const fonts::FamilyFace& face : fonts::FontSession::the().FacesOfFamily(name))
+      if (face.source == Source::Opened && face.file == copied->file) {
+        index = face.index;
+        break;
+      }
+    ReportFontNote(Translated(Quillory::Text("已将字体“%1”（%2）安装为 %3；原先安装的那一份（%4）仍保留在 %5。"))
+                       .arg(family, versionText(copied->file, index), QString::fromStdString(copied->installed),
+                            versionText(kept.file, kept.index), QString::fromStdString(kept.file)));
   }
   ReadInstalledFontsAgain();
   emit installed(family);

@@ -1,5 +1,8 @@
 #include "platform/fonts/Drawing.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -7,6 +10,7 @@
 
 #include "platform/fonts/DesktopMatch.h"
 #include "platform/fonts/FontCatalog.h"
+#include "platform/fonts/FontFiles.h"
 #include "platform/fonts/Fontconfig.h"
 #include "platform/fonts/QtFontSet.h"
 #include "platform/fonts/StartAnswers.h"
@@ -63,10 +67,17 @@ void Drawing::RefreshQt(FcPattern* anyFace) {
   QString path = QString::fromStdString(refreshFile);
   if (const char* file = anyFace ? StringOf(anyFace, FC_FILE, 0) : nullptr; path.isEmpty() && file)
     path = QString::fromUtf8(file);
-  QFile bytes(path);
   // Its bytes, not its name: FreeType would map the file, which may be cut short in place
-  // meanwhile (see QtFontSet).
-  refreshSlot = bytes.open(QIODevice::ReadOnly) ? QFontDatabase::addApplicationFontFromData(bytes.readAll()) : -1;
+  // meanwhile (see QtFontSet). Opened as FontFiles opens a file: a FIFO put in its place
+  // would otherwise hold the interface thread until something wrote to it.
+  struct stat st {};
+  String problem;
+  const int fd = OpenRegular(path.toStdString(), st, problem);
+  QFile bytes;
+  refreshSlot = fd >= 0 && bytes.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)
+                    ? QFontDatabase::addApplicationFontFromData(bytes.readAll())
+                    : -1;
+  if (fd >= 0 && !bytes.isOpen()) close(fd);
   if (refreshSlot >= 0) QFontDatabase::removeApplicationFont(refreshSlot);
 }
 

@@ -31,11 +31,20 @@ int uniqueNumber(int fd) {
 }  // namespace
 
 std::unique_ptr<FontFileCopy> FontFileCopy::Of(const char* file) {
-  const int in = open(file, O_RDONLY | O_CLOEXEC);
-  if (in < 0) return nullptr;
   struct stat st {};
-  int out = -1;
-  if (fstat(in, &st) == 0 && S_ISREG(st.st_mode)) out = memfd_create("quillory-font", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  // Refused by name first, so that no device is ever opened; O_NONBLOCK for a FIFO put
+  // there since, which would otherwise wait for a writer.
+  if (stat(file, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  const int in = open(file, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (in < 0) return nullptr;
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(in);
+    return nullptr;
+  }
+  if (st.st_size > kLargestCopied)
+    return std::unique_ptr<FontFileCopy>(
+        new FontFileCopy(uniqueNumber(in), Holding::InPlace, file, st.st_ino, st.st_size, st.st_mtim));
+  int out = memfd_create("quillory-font", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   for (off_t at = 0; out >= 0 && at < st.st_size;) {
     const ssize_t n = sendfile(out, in, &at, static_cast<size_t>(st.st_size - at));
     if (n == 0) break;  // the file became shorter while it was read: the copy holds what there was
@@ -45,11 +54,13 @@ std::unique_ptr<FontFileCopy> FontFileCopy::Of(const char* file) {
   if (out < 0) return nullptr;
   // Nothing may change the copy now, this process included.
   fcntl(out, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
-  return std::unique_ptr<FontFileCopy>(new FontFileCopy(uniqueNumber(out), file, st.st_ino, st.st_size, st.st_mtim));
+  return std::unique_ptr<FontFileCopy>(
+      new FontFileCopy(uniqueNumber(out), Holding::Copy, file, st.st_ino, st.st_size, st.st_mtim));
 }
 
-FontFileCopy::FontFileCopy(int fd, String source, ino_t inode, off_t size, struct timespec modified)
+FontFileCopy::FontFileCopy(int fd, Holding held, String source, ino_t inode, off_t size, struct timespec modified)
     : fd_(fd),
+      held_(held),
       path_("/proc/self/fd/" + std::to_string(fd)),
       source_(std::move(source)),
       inode_(inode),

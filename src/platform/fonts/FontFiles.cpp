@@ -14,8 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 namespace fonts {
 namespace {
@@ -33,15 +32,60 @@ bool carries(FcPattern* face, const String& family) {
   return false;
 }
 
-// Said before FreeType opens the file: a FIFO or a device would block it or feed it
-// without end.
-String problemBefore(const String& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? "no such file" : std::strerror(errno);
+// A name that no longer stands for a regular file: the font opened there is gone.
+bool goneFrom(const String& problem) {
+  return problem == "no such file" || problem == "not a regular file" || problem == "is a folder, not a font file";
+}
+
+String problemOf(const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return "is a folder, not a font file";
-  if (!S_ISREG(st.st_mode)) return "not a regular file";
-  if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
-  return {};
+  return S_ISREG(st.st_mode) ? String() : String("not a regular file");
+}
+
+// "/proc/self/fd/N": a name for what `fd` holds that nobody can swap for a FIFO between
+// a check and FreeType's own open.
+String pathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The faces FreeType reads in the regular file `fd` holds, named by `path`, the name the
+// user gave (fontconfig would name them by the descriptor's path).
+FontSetPtr facesIn(int fd, const String& path) {
+  FontSetPtr faces(FcFontSetCreate());
+  // -1: every face of a collection, and every named instance of a variable font.
+  FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(pathOf(fd).c_str()), static_cast<unsigned>(-1), nullptr, nullptr,
+                     faces.get());
+  for (int i = 0; i < faces->nfont; ++i) {
+    FcPatternDel(faces->fonts[i], FC_FILE);
+    FcPatternAddString(faces->fonts[i], FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
+  }
+  return faces;
+}
+
+// Whether two sets describe the same faces: what a file read again must give for it to
+// be the font the user saw.
+bool sameFaces(const FcFontSet& a, const FcFontSet& b) {
+  if (a.nfont != b.nfont) return false;
+  FcObjectSet* what = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_INDEX, FC_FONTVERSION, FC_CHARSET, nullptr);
+  bool same = true;
+  for (int i = 0; same && i < a.nfont; ++i) same = FcPatternEqualSubset(a.fonts[i], b.fonts[i], what);
+  FcObjectSetDestroy(what);
+  return same;
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool sameBytes(int a, int b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0 || sa.st_size != sb.st_size) return false;
+  std::vector<char> x(1 << 16), y(1 << 16);
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(a, x.data(), x.size(), at);
+    if (got <= 0) return got == 0 && at == sa.st_size;
+    if (pread(b, y.data(), static_cast<std::size_t>(got), at) != got ||
+        std::memcmp(x.data(), y.data(), static_cast<std::size_t>(got)) != 0)
+      return false;
+    at += got;
+  }
 }
 
 String userFontFolder() {
@@ -60,33 +104,21 @@ bool makeFolders(const String& path) {
   return true;
 }
 
-bool sameBytes(const String& a, const String& b) {
-  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
-  if (!x || !y) return false;
-  return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
-                    std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
-}
-
 // Copies into a name that must not exist yet, so that no file of the user's is ever
-// written over; false with errno set when `to` exists or the copy fails.
-bool copyNew(const String& from, const String& to) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (out < 0) {
-    const int saved = errno;
-    close(in);
-    errno = saved;
-    return false;
-  }
+// written over; false with errno set when `to` exists or the copy fails. Read with
+// pread: `in` may be read elsewhere too.
+bool copyNew(int in, const String& to) {
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+  if (out < 0) return false;
   char buffer[1 << 16];
   bool ok = true;
-  for (;;) {
-    const ssize_t got = read(in, buffer, sizeof buffer);
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(in, buffer, sizeof buffer, at);
     if (got <= 0) {
       ok = got == 0;
       break;
     }
+    at += got;
     for (ssize_t done = 0; ok && done < got;) {
       const ssize_t put = write(out, buffer + done, static_cast<std::size_t>(got - done));
       ok = put > 0;
@@ -95,13 +127,53 @@ bool copyNew(const String& from, const String& to) {
     if (!ok) break;
   }
   const int saved = errno;
-  close(in);
   ok = close(out) == 0 && ok;
   if (!ok) {
     unlink(to.c_str());
     errno = saved;
   }
   return ok;
+}
+
+// Whether a copy made a file, or found the same bytes under the name already.
+enum class Copy { Made, FoundThere };
+
+// Copies what `in` holds into the user's font folder under `name`, or a free name beside
+// it (InstallFontFile).
+String copyInto(int in, const String& name, String& problem, Copy& copy) {
+  const String folder = userFontFolder();
+  if (folder.empty() || !makeFolders(folder)) {
+    problem = folder.empty() ? "no user font folder (HOME is unset)" : folder + ": " + std::strerror(errno);
+    return {};
+  }
+  const auto dot = name.rfind('.');
+  const String stem = dot == String::npos || dot == 0 ? name : name.substr(0, dot);
+  const String extension = dot == String::npos || dot == 0 ? String() : name.substr(dot);
+  for (int n = 1; n < 1000; ++n) {
+    const String target = folder + "/" + (n == 1 ? name : stem + "-" + std::to_string(n) + extension);
+    copy = Copy::Made;
+    if (copyNew(in, target)) return target;
+    if (errno != EEXIST) {
+      problem = target + ": " + std::strerror(errno);
+      return {};
+    }
+    // What stands there is read only where it is a regular file: a FIFO of that name
+    // would hold the window until something wrote to it.
+    struct stat st {};
+    String unused;
+    const int there = OpenRegular(target, st, unused);
+    const bool same = there >= 0 && sameBytes(in, there);
+    if (there >= 0) close(there);
+    copy = Copy::FoundThere;
+    if (same) return target;
+  }
+  problem = "no free name in " + folder;
+  return {};
+}
+
+String nameIn(const String& path) {
+  const auto slash = path.rfind('/');
+  return slash == String::npos ? path : path.substr(slash + 1);
 }
 
 String utf8OfName(const FT_SfntName& name) {
@@ -133,22 +205,22 @@ FontFiles::~FontFiles() = default;
 
 FontFileResult FontFiles::Open(const String& path) {
   FontFileResult result;
-  result.problem = problemBefore(path);
-  if (!result.problem.empty()) return result;
+  struct stat st {};
+  const int fd = OpenRegular(path, st, result.problem);
+  if (fd < 0) return result;
   auto known = std::find_if(files_.begin(), files_.end(), [&](const Opened& f) { return f.path == path; });
   FcFontSet* faces = known != files_.end() ? known->faces.get() : nullptr;
   if (!faces) {
-    FontSetPtr read(FcFontSetCreate());
+    FontSetPtr read = facesIn(fd, path);
     faces = read.get();
-    // -1: every face of a collection, and every named instance of a variable font.
-    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), static_cast<unsigned>(-1), nullptr, nullptr,
-                       faces);
     if (faces->nfont == 0) {
+      close(fd);
       result.problem = "not a font file";
       return result;
     }
-    files_.push_back({path, std::move(read)});
+    files_.push_back({path, std::move(read), {st.st_dev, st.st_ino, st.st_size, st.st_mtim}});
   }
+  close(fd);
   for (int i = 0; i < faces->nfont; ++i) {
     String family = familyOf(faces->fonts[i]);
     if (!family.empty() && std::find(result.families.begin(), result.families.end(), family) == result.families.end())
@@ -186,20 +258,91 @@ bool FontFiles::Holds(const String& file) const {
   return std::any_of(files_.begin(), files_.end(), [&](const Opened& f) { return f.path == file; });
 }
 
-std::vector<String> FontFiles::Install(const String& family, String& problem) {
-  std::vector<String> files;
-  for (FcPattern* face : FacesOf(family))
-    if (const char* file = StringOf(face, FC_FILE, 0);
-        file && std::find(files.begin(), files.end(), file) == files.end())
-      files.push_back(file);
-  std::vector<String> installed;
-  for (const String& file : files) {
-    const String copy = InstallFontFile(file, problem);
-    if (copy.empty()) return installed;
-    installing_.push_back({family, file, copy});
-    installed.push_back(copy);
+std::vector<FileInstall> FontFiles::Install(const String& family, const FontCatalog* installed) {
+  struct Checked {
+    const Opened* opened;
+    int fd;
+  };
+  std::vector<Checked> checked;
+  std::vector<FileInstall> outcomes;
+  auto closeAll = [&] {
+    for (const Checked& c : checked) close(c.fd);
+  };
+  // Every file is checked before any is copied: one that changed stops them all.
+  for (const Opened& file : files_) {
+    const bool ofFamily = std::any_of(file.faces->fonts, file.faces->fonts + file.faces->nfont,
+                                      [&](FcPattern* face) { return carries(face, family); });
+    if (!ofFamily) continue;
+    FileInstall outcome{FileInstall::Outcome::Failed, file.path, {}, {}};
+    struct stat st {};
+    const int fd = OpenRegular(file.path, st, outcome.problem);
+    const Identity& was = file.identity;
+    if (fd >= 0 && (st.st_dev != was.device || st.st_ino != was.inode || st.st_size != was.size ||
+                    !sameTime(st.st_mtim, was.modified))) {
+      close(fd);
+      outcome.problem = "changed since it was opened";
+    } else if (fd >= 0) {
+      checked.push_back({&file, fd});
+      continue;
+    }
+    if (goneFrom(outcome.problem) || outcome.problem == "changed since it was opened") {
+      outcome.outcome = FileInstall::Outcome::ChangedSinceOpened;
+      outcome.problem = "changed since it was opened";
+    }
+    outcomes.push_back(std::move(outcome));
+    closeAll();
+    return outcomes;
   }
-  return installed;
+  std::vector<String> installedFiles;
+  if (installed)
+    for (FcPattern* face : installed->FacesOf(family))
+      if (const char* file = StringOf(face, FC_FILE, 0);
+          file && std::find(installedFiles.begin(), installedFiles.end(), file) == installedFiles.end())
+        installedFiles.push_back(file);
+  for (std::size_t n = 0; n < checked.size(); ++n) {
+    const Opened& file = *checked[n].opened;
+    const int fd = checked[n].fd;
+    FileInstall outcome{FileInstall::Outcome::Copied, file.path, {}, {}};
+    for (const String& there : installedFiles) {
+      struct stat st {};
+      String unused;
+      const int other = OpenRegular(there, st, unused);
+      const bool same = other >= 0 && sameBytes(fd, other);
+      if (other >= 0) close(other);
+      if (same) {
+        outcome.outcome = FileInstall::Outcome::AlreadyInstalled;
+        outcome.installed = there;
+        break;
+      }
+    }
+    Copy copy = Copy::Made;
+    if (outcome.outcome == FileInstall::Outcome::Copied) {
+      outcome.installed = copyInto(fd, nameIn(file.path), outcome.problem, copy);
+      if (outcome.installed.empty()) outcome.outcome = FileInstall::Outcome::Failed;
+    }
+    if (outcome.outcome == FileInstall::Outcome::Copied) {
+      // Written while it was copied, or written over with its times set back: what was
+      // copied is read again, and must hold the faces the user saw.
+      struct stat after {};
+      const bool still = fstat(fd, &after) == 0 && after.st_size == file.identity.size &&
+                         sameTime(after.st_mtim, file.identity.modified);
+      struct stat st {};
+      String unused;
+      const int made = OpenRegular(outcome.installed, st, unused);
+      const bool sameFont = still && made >= 0 && sameFaces(*file.faces, *facesIn(made, outcome.installed));
+      if (made >= 0) close(made);
+      if (!sameFont) {
+        if (copy == Copy::Made) unlink(outcome.installed.c_str());  // never a file that was there before
+        outcome = {FileInstall::Outcome::ChangedSinceOpened, file.path, {}, "changed since it was opened"};
+      }
+    }
+    outcomes.push_back(outcome);
+    if (outcome.outcome == FileInstall::Outcome::Copied) installing_.push_back({family, file.path, outcome.installed});
+    if (outcome.outcome == FileInstall::Outcome::Failed || outcome.outcome == FileInstall::Outcome::ChangedSinceOpened)
+      break;
+  }
+  closeAll();
+  return outcomes;
 }
 
 void FontFiles::Settle(const FontCatalog& installed) {
@@ -215,38 +358,59 @@ void FontFiles::Settle(const FontCatalog& installed) {
 }
 
 String InstallFontFile(const String& path, String& problem) {
-  problem = problemBefore(path);
-  if (!problem.empty()) return {};
-  const String folder = userFontFolder();
-  if (folder.empty() || !makeFolders(folder)) {
-    problem = folder.empty() ? "no user font folder (HOME is unset)" : folder + ": " + std::strerror(errno);
-    return {};
+  struct stat st {};
+  const int fd = OpenRegular(path, st, problem);
+  if (fd < 0) return {};
+  Copy copy = Copy::Made;
+  String installed = copyInto(fd, nameIn(path), problem, copy);
+  close(fd);
+  return installed;
+}
+
+bool SameBytes(const String& a, const String& b) {
+  struct stat st {};
+  String unused;
+  const int x = OpenRegular(a, st, unused);
+  const int y = x >= 0 ? OpenRegular(b, st, unused) : -1;
+  const bool same = y >= 0 && sameBytes(x, y);
+  if (x >= 0) close(x);
+  if (y >= 0) close(y);
+  return same;
+}
+
+int OpenRegular(const String& path, struct stat& st, String& problem) {
+  problem.clear();
+  auto failed = [&](String why) {
+    problem = std::move(why);
+    return -1;
+  };
+  // Refused by name first, so that no device is ever opened.
+  if (stat(path.c_str(), &st) != 0) return failed(errno == ENOENT ? "no such file" : std::strerror(errno));
+  if (String why = problemOf(st); !why.empty()) return failed(why);
+  // O_NONBLOCK: a FIFO put there since opens at once rather than waiting for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return failed(errno == ENOENT ? "no such file" : std::strerror(errno));
+  String why = fstat(fd, &st) == 0 ? problemOf(st) : String(std::strerror(errno));
+  if (!why.empty()) {
+    close(fd);
+    return failed(why);
   }
-  const auto slash = path.rfind('/');
-  const String name = slash == String::npos ? path : path.substr(slash + 1);
-  const auto dot = name.rfind('.');
-  const String stem = dot == String::npos || dot == 0 ? name : name.substr(0, dot);
-  const String extension = dot == String::npos || dot == 0 ? String() : name.substr(dot);
-  for (int n = 1; n < 1000; ++n) {
-    const String target = folder + "/" + (n == 1 ? name : stem + "-" + std::to_string(n) + extension);
-    if (copyNew(path, target)) return target;
-    if (errno != EEXIST) {
-      problem = target + ": " + std::strerror(errno);
-      return {};
-    }
-    if (sameBytes(path, target)) return target;
-  }
-  problem = "no free name in " + folder;
-  return {};
+  return fd;
 }
 
 FaceNotes NotesOf(const String& file, int index) {
   FaceNotes notes;
-  if (!problemBefore(file).empty()) return notes;
+  struct stat st {};
+  String problem;
+  const int fd = OpenRegular(file, st, problem);
+  if (fd < 0) return notes;
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return notes;
+  if (FT_Init_FreeType(&library) != 0) {
+    close(fd);
+    return notes;
+  }
   FT_Face face = nullptr;
-  if (FT_New_Face(library, file.c_str(), index & 0xFFFF, &face) == 0) {
+  if (FT_New_Face(library, pathOf(fd).c_str(), index & 0xFFFF, &face) == 0) {
     int best[4] = {-1, -1, -1, -1};  // version, copyright, licence, licence address
     const FT_UShort ids[4] = {TT_NAME_ID_VERSION_STRING, TT_NAME_ID_COPYRIGHT, TT_NAME_ID_LICENSE,
                               TT_NAME_ID_LICENSE_URL};
@@ -267,6 +431,7 @@ FaceNotes NotesOf(const String& file, int index) {
     FT_Done_Face(face);
   }
   FT_Done_FreeType(library);
+  close(fd);
   return notes;
 }
 

@@ -23,13 +23,17 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QUrl>
 
 #include "platform/FontFixture.h"
+#include "platform/FontVersions.h"
 #include "platform/fontlist/FontList.h"
 #include "platform/fontlist/LanguageNames.h"
 #include "platform/fonts/FontCatalog.h"
@@ -333,6 +337,164 @@ TEST_F(FontRowsOnForm, OpeningTheFolderSaysSoWhenNothingCanShowIt) {
         << "the window has the keys back";
     delete message;
   }
+}
+
+// An opened file of a family that is installed too, set beside the installed files: a
+// byte copy of the installed regular face, a newer and an older version of it.
+struct Opening {
+  const char* what;
+  const char* version;  // nullptr: the installed file's very bytes
+};
+void PrintTo(const Opening& opening, std::ostream* out) { *out << opening.what; }
+
+class OpenedBesideInstalled : public FontRowsOnForm, public testing::WithParamInterface<Opening> {
+ protected:
+  void SetUp() override {
+    FontRowsOnForm::SetUp();
+    ASSERT_TRUE(scratch.isValid());
+    installedFiles = fontconfigFiles(FontFixture::kZeta);
+    ASSERT_EQ(installedFiles.size(), 2u);
+    const std::string regular = *std::find_if(installedFiles.begin(), installedFiles.end(),
+                                              [](const std::string& f) { return f.ends_with("zeta-regular.ttf"); });
+    installedRegular = regular;
+    if (GetParam().version) {
+      opened = WithVersion(scratch.path(), "zeta-other.ttf", regular, GetParam().version);
+    } else {
+      opened = scratch.filePath(QStringLiteral("zeta-other.ttf")).toStdString();
+      ASSERT_TRUE(QFile::copy(QString::fromStdString(regular), QString::fromStdString(opened)));
+    }
+    ASSERT_EQ(fonts::FontSession::the().OpenFontFile(opened).problem, "");
+  }
+  // The files fontconfig lists for `family` under the fixture's configuration.
+  static std::vector<std::string> fontconfigFiles(const char* family) {
+    QProcess list;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), QString::fromStdString(FontFixture::Get().ConfigFile()));
+    list.setProcessEnvironment(env);
+    list.start(QStringLiteral("fc-list"), {QString::fromUtf8(family), QStringLiteral("file")});
+    EXPECT_TRUE(list.waitForFinished(60000));
+    std::vector<std::string> files;
+    for (QString line : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      line = line.trimmed();
+      if (line.endsWith(QLatin1Char(':'))) line.chop(1);
+      files.push_back(line.toStdString());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  static QByteArray bytesOf(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  QTemporaryDir scratch;
+  std::vector<std::string> installedFiles;
+  std::string installedRegular, opened;
+};
+
+// The row tells of the opened file and says the family is installed too; each installed
+// file follows, as the same bytes, or as a newer, older or the same version by
+// fontconfig's own order (fc-query's `fontversion`) with its name table's version string
+// (as fontTools reads it) and where it is.
+TEST_P(OpenedBesideInstalled, ItsTooltipSetsEachInstalledFileBesideIt) {
+  const QStringList lines = fontlist::FontRows::NotesOf(QString::fromUtf8(FontFixture::kZeta)).split(QLatin1Char('\n'));
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.front(), QStringLiteral("打开的字体文件；同名字体也已安装"));
+  EXPECT_TRUE(lines.contains(QStringLiteral("文件：") + QString::fromStdString(opened)))
+      << lines.join('|').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("版本：") + QString::fromStdString(NameTableVersion(opened))))
+      << lines.join('|').toStdString();
+  const int mine = FontconfigVersions(opened).front();
+  for (const std::string& file : installedFiles) {
+    SCOPED_TRACE(file);
+    const QString path = QString::fromStdString(file);
+    EXPECT_FALSE(lines.contains(QStringLiteral("文件：") + path)) << "the row's own files are the opened ones";
+    QString expected;
+    if (bytesOf(file) == bytesOf(opened)) {
+      expected = QStringLiteral("已安装同一文件：%1").arg(path);
+    } else {
+      const int theirs = FontconfigVersions(file).front();
+      const QString pattern = theirs > mine   ? QStringLiteral("已安装较新的版本：%1，位于 %2")
+                              : theirs < mine ? QStringLiteral("已安装较旧的版本：%1，位于 %2")
+                                              : QStringLiteral("已安装同一版本的另一文件：%1，位于 %2");
+      const QString version = QString::fromStdString(NameTableVersion(file));
+      expected = pattern.arg(version.isEmpty() ? QStringLiteral("未注明的版本") : version, path);
+    }
+    EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << " in " << lines.join('|').toStdString();
+  }
+  InterfaceLanguage english{QLocale(QStringLiteral("en_US"))};
+  EXPECT_TRUE(fontlist::FontRows::NotesOf(QString::fromUtf8(FontFixture::kZeta))
+                  .startsWith(QStringLiteral("Opened font file; a family of this name is installed too\n")));
+}
+
+// 安装 copies nothing where the installed file holds the same bytes, and says so; another
+// version goes beside the installed one, and the message says which version went where
+// and which stays where it was.
+TEST_P(OpenedBesideInstalled, InstallingSaysWhatBecameOfEachVersion) {
+  QTemporaryDir data;
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  QMenu* menu = openMenu(Asked::RightButton, 3);
+  ASSERT_TRUE(menu);
+  QAction* install = menu->findChild<QAction*>(QStringLiteral("install"));
+  ASSERT_TRUE(install) << "an opened file of an installed family can be installed";
+  install->trigger();
+  menu->close();
+  qunsetenv("XDG_DATA_HOME");
+  QApplication::processEvents();
+  const QStringList copied = QDir(data.filePath(QStringLiteral("fonts"))).entryList(QDir::Files);
+  const QList<QMessageBox*> notes = WindowOf(*form)->findChildren<QMessageBox*>(QStringLiteral("fontNote"));
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_TRUE(WindowOf(*form)->findChildren<QMessageBox*>(QStringLiteral("fontProblem")).isEmpty());
+  if (!GetParam().version) {
+    EXPECT_EQ(copied, QStringList()) << "nothing copied";
+    EXPECT_EQ(notes.front()->text(),
+              QStringLiteral("字体“%1”已经安装：%2 与打开的文件完全相同，没有复制任何文件。")
+                  .arg(QString::fromUtf8(FontFixture::kZeta), QString::fromStdString(installedRegular)));
+  } else {
+    EXPECT_EQ(copied, QStringList{QStringLiteral("zeta-other.ttf")});
+    EXPECT_EQ(
+        notes.front()->text(),
+        QStringLiteral("已将字体“%1”（%2）安装为 %3；原先安装的那一份（%4）仍保留在 %5。")
+            .arg(QString::fromUtf8(FontFixture::kZeta), QString::fromStdString(NameTableVersion(opened)),
+                 data.filePath(QStringLiteral("fonts/zeta-other.ttf")),
+                 QString::fromStdString(NameTableVersion(installedRegular)), QString::fromStdString(installedRegular)));
+  }
+  delete notes.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, OpenedBesideInstalled,
+                         testing::Values(Opening{"SameBytes", nullptr}, Opening{"Newer", "3.000"},
+                                         Opening{"Older", "0.500"}),
+                         [](const testing::TestParamInfo<Opening>& row) { return std::string(row.param.what); });
+
+// A file written over between its opening and 安装 is not copied: the message names it
+// and asks for it to be opened again.
+TEST_F(FontRowsOnForm, InstallingAFileChangedSinceItWasOpenedCopiesNothingAndSaysSo) {
+  QTemporaryDir scratch, data;
+  const QString opened = scratch.filePath(QStringLiteral("opened.ttf"));
+  ASSERT_TRUE(QFile::copy(
+      QString::fromStdString(fonts::FontSession::the().FacesOfFamily(FontFixture::kAlpha).front().file), opened));
+  ASSERT_EQ(fonts::FontSession::the().OpenFontFile(opened.toStdString()).problem, "");
+  {
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray noise(file.size(), Qt::Uninitialized);
+    for (char& c : noise) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    file.write(noise);
+  }
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  QMenu* menu = openMenu(Asked::RightButton, 0);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->findChild<QAction*>(QStringLiteral("install")));
+  menu->findChild<QAction*>(QStringLiteral("install"))->trigger();
+  menu->close();
+  qunsetenv("XDG_DATA_HOME");
+  QApplication::processEvents();
+  EXPECT_EQ(QDir(data.filePath(QStringLiteral("fonts"))).entryList(QDir::Files), QStringList()) << "nothing copied";
+  const QList<QMessageBox*> problems = WindowOf(*form)->findChildren<QMessageBox*>(QStringLiteral("fontProblem"));
+  ASSERT_EQ(problems.size(), 1);
+  EXPECT_EQ(problems.front()->text(),
+            QStringLiteral("字体文件“%1”在打开之后已被改动或移走，没有安装任何文件。请重新打开它。").arg(opened));
+  delete problems.front();
 }
 
 }  // namespace

@@ -409,13 +409,17 @@ bool FontSession::IsInstalled(const String& family) {
 }
 
 std::vector<FamilyFace> FontSession::FacesOfFamily(const String& family) {
-  impl_->withCatalog();
+  const Drawing& d = impl_->withCatalog();
+  std::vector<FcPattern*> installed = d.catalog ? d.catalog->FacesOf(family) : std::vector<FcPattern*>();
   std::vector<FamilyFace> out;
   for (FcPattern* face : impl_->facesOf(family)) {
     FamilyFace f;
     if (const char* file = StringOf(face, FC_FILE, 0)) f.file = file;
     FcPatternGetInteger(face, FC_INDEX, 0, &f.index);
     if (const char* style = StringOf(face, FC_STYLE, 0)) f.style = style;
+    FcPatternGetInteger(face, FC_FONTVERSION, 0, &f.version);
+    f.source = std::find(installed.begin(), installed.end(), face) != installed.end() ? FamilyFace::Source::Installed
+                                                                                      : FamilyFace::Source::Opened;
     out.push_back(std::move(f));
   }
   return out;
@@ -446,9 +450,9 @@ QFont FontSession::WithStyle(const QFont& picked, const String& style) {
   return InStyle(picked, style);
 }
 
-std::vector<String> FontSession::InstallFamily(const String& family, String& problem) {
-  impl_->ensure();
-  return impl_->opened.Install(family, problem);
+std::vector<FileInstall> FontSession::InstallFamily(const String& family) {
+  const Drawing& d = impl_->withCatalog();
+  return impl_->opened.Install(family, d.catalog.get());
 }
 
 FamilyCoverage FontSession::CoverageNow() {

@@ -31,9 +31,12 @@ enum class KeptStartUse { Use, Ignore };
 
 // One face of a family as a row's details name it.
 struct FamilyFace {
+  enum class Source { Installed, Opened };
   String file;
   int index = 0;  // in a collection
   String style;
+  Source source = Source::Installed;
+  int version = 0;  // fontconfig's `fontversion`: the head table's revision, 65536 for 1.0
 };
 
 class FontSession {
@@ -95,6 +98,7 @@ class FontSession {
   std::vector<String> OpenedFamilies();
   // Whether an installed face carries `family`; false for a family only opened.
   bool IsInstalled(const String& family);
+  // The installed faces first, then the opened ones.
   std::vector<FamilyFace> FacesOfFamily(const String& family);
   // What a row's menu and tooltip tell of `family` as they open, never before: its
   // styles (named instances included), its variable fonts' axes and the languages it
@@ -108,10 +112,10 @@ class FontSession {
   // program asking QFontDatabase::font for that style gets it; WithFamily gives the
   // regular face again.
   QFont WithStyle(const QFont& picked, const String& style);
-  // Copies the opened files of `family` into the user's font folder; the copies made, or
-  // none with `problem` set. The family counts as installed once the installed fonts
-  // are read again (AdoptInstalled) and hold the copies.
-  std::vector<String> InstallFamily(const String& family, String& problem);
+  // Copies the opened files of `family` into the user's font folder, or none of them
+  // (FontFiles::Install). The family counts as installed once the installed fonts are
+  // read again (AdoptInstalled) and hold the copies.
+  std::vector<FileInstall> InstallFamily(const String& family);
 
   // The families' faces as they are now, for a worker to ask which cover a text.
   FamilyCoverage CoverageNow();
