@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "platform/desktop/OutsideText.h"
 #include "platform/desktop/Text.h"
 #include "platform/desktop/Translations.h"
 #include "platform/fontlist/FontProblem.h"
@@ -39,8 +40,10 @@ QString oneLine(const std::string& text) {
   return line.left(cut) + QChar(0x2026);
 }
 
-// `value` after its label, as the language writes one ("文件：…", "File: …").
-QString labelled(const char* label, const QString& value) { return Translated(label).arg(value); }
+// `value` after its label, as the language writes one ("文件：…", "File: …"). Values come
+// from font files and their paths: isolated, so that a bidi control in one reaches no
+// other line of the tooltip, and with their control characters shown.
+QString labelled(const char* label, const QString& value) { return Translated(label).arg(forms::Isolated(value)); }
 
 // A name-table `value` after its label, or alone where it already begins with the label's
 // word: "Version 2.004", not "Version: Version 2.004". In Chinese the label stays before
@@ -51,7 +54,7 @@ QString named(const char* label, const QString& value) {
   while (!word.isEmpty() && (word.back().isPunct() || word.back().isSpace())) word.chop(1);
   const bool repeats = !word.isEmpty() && value.startsWith(word, Qt::CaseInsensitive) &&
                        (value.size() == word.size() || !value.at(word.size()).isLetter());
-  return repeats ? value : pattern.arg(value);
+  return repeats ? forms::Isolated(value) : pattern.arg(forms::Isolated(value));
 }
 
 // Shows the folder that holds `file` in the desktop's file manager; where none can be
@@ -62,7 +65,7 @@ void openFolderOf(const QString& file) {
   // manager that starts and then fails is its own to tell.
   if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return;
   ReportFontProblem(folder.toStdString(), "cannot be opened: no program to show folders could be started",
-                    Translated(Quillory::Text("无法打开文件夹“%1”：找不到能显示文件夹的程序。")).arg(folder));
+                    Translated(Quillory::Text("无法打开文件夹“%1”：找不到能显示文件夹的程序。")).arg(forms::Isolated(folder)));
 }
 
 std::u32string drawnCharacters(const QString& text) {
@@ -106,7 +109,10 @@ QString FontRows::NotesOf(const QString& family) {
   for (qsizetype i = 0; i < files.size() && i < kFilesShown; ++i)
     lines << labelled(Quillory::Text("文件：%1"), files[i]);
   if (files.size() > kFilesShown) lines << Translated(Quillory::Count("另有 %n 个文件", files.size() - kFilesShown));
-  if (!styles.isEmpty()) lines << labelled(Quillory::Text("样式：%1"), styles.join(Translated(Quillory::Text("、"))));
+  if (!styles.isEmpty()) {
+    for (QString& style : styles) style = forms::Isolated(style);
+    lines << Translated(Quillory::Text("样式：%1")).arg(styles.join(Translated(Quillory::Text("、"))));
+  }
   // The notes of the regular face, where the family has one: the others mostly repeat them.
   const fonts::FamilyFace* described = &faces.front();
   for (const fonts::FamilyFace& face : faces)
@@ -163,7 +169,8 @@ void FontRows::install(const QString& family) {
   const std::vector<std::string> copies = fonts::FontSession::the().InstallFamily(family.toStdString(), problem);
   if (copies.empty()) {
     ReportFontProblem(family.toStdString(), "cannot be installed: " + problem,
-                      Translated(Quillory::Text("无法安装字体“%1”：%2")).arg(family, QString::fromStdString(problem)));
+                      Translated(Quillory::Text("无法安装字体“%1”：%2"))
+                          .arg(forms::Isolated(family), forms::Isolated(QString::fromStdString(problem))));
     return;
   }
   ReadInstalledFontsAgain();
