@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <memory>
 
@@ -68,6 +69,18 @@ void openFolderOf(const QString& file) {
                     Translated(Quillory::Text("无法打开文件夹“%1”：找不到能显示文件夹的程序。")).arg(forms::Isolated(folder)));
 }
 
+// Draws each row's name as it is, but for a control character, which would break the
+// row (a line feed draws a second line into a row one line high) or be drawn as nothing:
+// shown as a picture, as the caption shows it. The name itself (what Ctrl+C copies, what
+// a screen reader reads) stays the font's.
+class RowNames : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& value, const QLocale&) const override {
+    return forms::ForWindow(value.toString());
+  }
+};
+
 std::u32string drawnCharacters(const QString& text) {
   std::u32string characters;
   for (const char32_t c : text.toUcs4())
@@ -80,6 +93,7 @@ std::u32string drawnCharacters(const QString& text) {
 
 FontRows::FontRows(ListWidget& list, QWidget& entry, std::function<QString()> customText)
     : QObject(&list), list_(list), entry_(&entry), customText_(std::move(customText)) {
+  list_.setItemDelegate(new RowNames(&list_));
   list_.rowNotes = [this](int row) { return NotesOf(QString::fromStdString(list_.item(row))); };
   list_.onContextMenu = [this](int row, QPoint at) { menu(row, at); };
   connect(&list_, &ListWidget::refilled, this, [this] {

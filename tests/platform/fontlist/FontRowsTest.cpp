@@ -314,6 +314,36 @@ TEST_F(FontRowsOnForm, ARowsTooltipShowsTheFontsControlsAndKeepsEachLineToItself
     EXPECT_LT(line.cursorToX(i), line.cursorToX(i + 1)) << "the licence reads left to right at " << i - licence;
 }
 
+// A name with a control character draws its row as one line with the control's picture,
+// the pixels of a name written with the picture itself; the row's name stays the font's.
+TEST_F(FontRowsOnForm, ARowShowsItsNamesControlsAsPictures) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"Two\nLines", "Two\u240ALines"},
+      {"Esc\x1b]0;x\x07", "Esc\u241B]0;x\u2407"},
+      {"Plain Name", "Plain Name"},
+  };
+  // The list stands one row high: each name alone in its first row.
+  auto firstRow = [this](const char* name) {
+    box->Clear();
+    box->AddItem(name);
+    QApplication::processEvents();
+    list->setCurrentIndex(QModelIndex());  // the row marked as neither current nor picked
+    list->clearSelection();
+    return list->viewport()->grab().toImage().copy(list->visualRect(list->model()->index(0, 0)));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(firstRow(c.name), firstRow(c.shown));
+    box->Clear();
+    box->AddItem(c.name);
+    QApplication::processEvents();
+    EXPECT_EQ(list->model()->index(0, 0).data().toString().toStdString(), c.name);
+  }
+}
+
 // "Open containing folder" hands the folder to the desktop, and where nothing on it can
 // show folders (Qt's offscreen platform has nothing), says so in a message that takes
 // the keys.
