@@ -53,7 +53,9 @@ TEST(CaptionBar, ShowsAFamilysControlsAsPictures) {
   } cases[] = {
       {"Evil\x1b]0;owned\x07", QStringLiteral("Evil\u241B]0;owned\u2407")},
       {"Two\nLines\x7f", QStringLiteral("Two\u240ALines\u2421")},
-      {"C1\xc2\x9b" "31m", QStringLiteral("C1\\u009B31m")},
+      {"C1\xc2\x9b"
+       "31m",
+       QStringLiteral("C1\\u009B31m")},
       {"Back\u202Ewards", QStringLiteral("Back") + rlo + QStringLiteral("wards") + pdf},
   };
   std::vector<std::string> families;

@@ -83,7 +83,8 @@ TEST_F(WindowKeys, CtrlWAndCtrlQCloseTheWindowFromTheEntryAndTheList) {
       {Qt::CTRL | Qt::Key_Q, Focus::List},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + (c.focus == Focus::Entry ? " in the entry" : " in the list"));
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() +
+                 (c.focus == Focus::Entry ? " in the entry" : " in the list"));
     window = ShowMainWindow(kFamilies);
     top = WindowOf(window->form);
     entry = WidgetOf(window->Text1);

@@ -129,10 +129,11 @@ QString hostileFaces() {
 }
 
 QString speakingFaces() {
-  return jsonList({faceJson("speaks.ttf", "Regular", 400, plain(FontFixture::kSpeaks), latin(),
-                            QStringLiteral(", \"names\": {\"version\": %1, \"copyright\": %2, \"licenseDescription\": %3}")
-                                .arg(plain(FontFixture::kSpeaksVersion), plain(FontFixture::kSpeaksCopyright),
-                                     plain(FontFixture::kSpeaksLicence)))});
+  return jsonList(
+      {faceJson("speaks.ttf", "Regular", 400, plain(FontFixture::kSpeaks), latin(),
+                QStringLiteral(", \"names\": {\"version\": %1, \"copyright\": %2, \"licenseDescription\": %3}")
+                    .arg(plain(FontFixture::kSpeaksVersion), plain(FontFixture::kSpeaksCopyright),
+                         plain(FontFixture::kSpeaksLicence)))});
 }
 
 QString privateFaces() {

@@ -36,7 +36,10 @@ std::vector<Hostile> HostileTexts() {
            Picture(0x0D) + QStringLiteral("d")},
       {"the other C0 controls", "\x01\x1f", "\\x01\\x1F", Picture(0x01) + Picture(0x1F)},
       {"DEL", "del\x7f", "del\\x7F", QStringLiteral("del") + QChar(0x2421)},
-      {"C1 CSI and NEL", "\xc2\x9b" "31m\xc2\x85", "\\u009B31m\\u0085", QStringLiteral("\\u009B31m\\u0085")},
+      {"C1 CSI and NEL",
+       "\xc2\x9b"
+       "31m\xc2\x85",
+       "\\u009B31m\\u0085", QStringLiteral("\\u009B31m\\u0085")},
       {"RLO left open", "evil\u202Efdp.exe", "evil\\u202Efdp.exe", QStringLiteral("evil") + kRlo + "fdp.exe" + kPdf},
       {"RLO closed by its own PDF", "a\u202Eb\u202Cc", "a\\u202Eb\\u202Cc", "a" + kRlo + "b" + kPdf + "c"},
       {"a PDF and a PDI with nothing open", "a\u202C\u2069b", "a\\u202C\\u2069b", QStringLiteral("ab")},
@@ -47,11 +50,21 @@ std::vector<Hostile> HostileTexts() {
       {"a right-to-left mark", "a\u200Fb", "a\\u200Fb", "a" + kRlm + "b"},
       {"line and paragraph separators", "a\u2028b\u2029c", "a\\u2028b\\u2029c", QStringLiteral("a\\u2028b\\u2029c")},
       {"bytes that are no UTF-8", "\xff\xfe.ttf", "\\xFF\\xFE.ttf", QString::fromUtf8("\xff\xfe.ttf")},
-      {"an overlong slash", "a\xc0\xaf" "b", "a\\xC0\\xAFb", QString::fromUtf8("a\xc0\xaf" "b")},
-      {"a surrogate written as UTF-8", "a\xed\xa0\x80" "b", "a\\xED\\xA0\\x80b", QString::fromUtf8("a\xed\xa0\x80" "b")},
+      {"an overlong slash",
+       "a\xc0\xaf"
+       "b",
+       "a\\xC0\\xAFb",
+       QString::fromUtf8("a\xc0\xaf"
+                         "b")},
+      {"a surrogate written as UTF-8",
+       "a\xed\xa0\x80"
+       "b",
+       "a\\xED\\xA0\\x80b",
+       QString::fromUtf8("a\xed\xa0\x80"
+                         "b")},
       {"a character cut short", "\xe5\xae", "\\xE5\\xAE", QString::fromUtf8("\xe5\xae")},
-      {"Chinese, Hebrew and a character beyond U+FFFF, as they are", "宋体 עברית \U00020000",
-       "宋体 עברית \U00020000", QStringLiteral("宋体 עברית \U00020000")},
+      {"Chinese, Hebrew and a character beyond U+FFFF, as they are", "宋体 עברית \U00020000", "宋体 עברית \U00020000",
+       QStringLiteral("宋体 עברית \U00020000")},
   };
 }
 
@@ -94,8 +107,10 @@ TEST(OutsideText, NoControlReachesAWindowRaw) {
     for (qsizetype k = 0; k < shown.size(); ++k) {
       const char16_t u = shown.at(k).unicode();
       EXPECT_FALSE(u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029) << "at " << k;
-      if (shown.at(k).isHighSurrogate()) EXPECT_TRUE(k + 1 < shown.size() && shown.at(++k).isLowSurrogate());
-      else EXPECT_FALSE(shown.at(k).isLowSurrogate()) << "at " << k;
+      if (shown.at(k).isHighSurrogate())
+        EXPECT_TRUE(k + 1 < shown.size() && shown.at(++k).isLowSurrogate());
+      else
+        EXPECT_FALSE(shown.at(k).isLowSurrogate()) << "at " << k;
     }
     EXPECT_EQ(forms::Isolated(texts[i].second), QChar(0x2068) + shown + QChar(0x2069));
   }

@@ -26,7 +26,8 @@ void AppendByte(std::string& out, unsigned char byte) {
 
 template <typename Text>
 void AppendCodeUnit(Text& out, char16_t unit) {
-  const char digits[] = {'\\', 'u', kHex[unit >> 12], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
+  const char digits[] = {
+      '\\', 'u', kHex[unit >> 12], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
   for (const char c : digits) out += c;
 }
 
@@ -114,9 +115,7 @@ QString ForWindow(const QString& text) {
         break;
       case 0x2066:  // LRI
       case 0x2067:  // RLI
-      case kFirstStrongIsolate:
-        open.push_back(Opened::Isolate);
-        break;
+      case kFirstStrongIsolate: open.push_back(Opened::Isolate); break;
       case kPopDirectionalFormatting:
         if (open.empty() || open.back() != Opened::Embedding) continue;
         open.pop_back();

@@ -65,8 +65,9 @@ void openFolderOf(const QString& file) {
   // False where Qt finds no program to start (no xdg-open, no desktop portal); a file
   // manager that starts and then fails is its own to tell.
   if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return;
-  ReportFontProblem(folder.toStdString(), "cannot be opened: no program to show folders could be started",
-                    Translated(Quillory::Text("无法打开文件夹“%1”：找不到能显示文件夹的程序。")).arg(forms::Isolated(folder)));
+  ReportFontProblem(
+      folder.toStdString(), "cannot be opened: no program to show folders could be started",
+      Translated(Quillory::Text("无法打开文件夹“%1”：找不到能显示文件夹的程序。")).arg(forms::Isolated(folder)));
 }
 
 // Draws each row's name as it is, but for a control character, which would break the

@@ -302,7 +302,8 @@ TEST_F(FontRowsOnForm, ARowsTooltipShowsTheFontsControlsAndKeepsEachLineToItself
   EXPECT_FALSE(text.contains(QChar(0x1B)) || text.contains(QChar(0x07))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("1.0\u241B]0;owned\u2407"))) << text.toStdString();
 
-  const QTextBlock block = shown.findBlock(static_cast<int>(text.indexOf(QString::fromUtf8(FontFixture::kSpeaksLicence))));
+  const QTextBlock block =
+      shown.findBlock(static_cast<int>(text.indexOf(QString::fromUtf8(FontFixture::kSpeaksLicence))));
   const int licence = static_cast<int>(block.text().indexOf(QString::fromUtf8(FontFixture::kSpeaksLicence)));
   ASSERT_GE(licence, 0);
   ASSERT_GT(shown.size().width(), 0);  // lays the document out
