@@ -371,5 +371,27 @@ cannot be opened does not change it.
         <source>已将字体“%1”（%2）安装为 %3；原先安装的那一份（%4）仍保留在 %5。</source>
         <translation>Installed “%1” (%2) as %3; the one installed before (%4) stays in %5.</translation>
     </message>
+    <message>
+        <source>
+窗口中的按键：
+  F1               显示本帮助（Esc 或回车关闭）
+  Ctrl+W, Ctrl+Q   关闭窗口
+  Ctrl+C           在列表中复制选中字体家族的名称
+  Shift+F10        打开列表的右键菜单（也可用菜单键）
+  Alt+Space        打开窗口菜单
+</source>
+        <translation>
+Keys in the window:
+  F1               show this text (Escape or Enter closes it)
+  Ctrl+W, Ctrl+Q   close the window
+  Ctrl+C           in the list, copy the picked family&apos;s name
+  Shift+F10        open the list&apos;s context menu (or the Menu key)
+  Alt+Space        open the window menu
+</translation>
+    </message>
+    <message>
+        <source>Quillory 帮助</source>
+        <translation>Quillory Help</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <algorithm>
-
 #include "platform/forms/App.h"
 #include "platform/forms/Text.h"
 
@@ -35,6 +33,15 @@ const char* const kHelp = Quillory::Text(
     "\n"
     "退出状态：0；选项错误或无法打开显示时为 2；无法打开的文件不改变它。\n");
 
+const char* const kKeys = Quillory::Text(
+    "\n"
+    "窗口中的按键：\n"
+    "  F1               显示本帮助（Esc 或回车关闭）\n"
+    "  Ctrl+W, Ctrl+Q   关闭窗口\n"
+    "  Ctrl+C           在列表中复制选中字体家族的名称\n"
+    "  Shift+F10        打开列表的右键菜单（也可用菜单键）\n"
+    "  Alt+Space        打开窗口菜单\n");
+
 std::string Terminal(const char* text) { return forms::TerminalText(text); }
 
 // `text` with "%1" replaced by `value`.
@@ -43,41 +50,42 @@ std::string Filled(std::string text, const std::string& value) {
   return text;
 }
 
-bool Has(const std::vector<std::string>& arguments, std::initializer_list<const char*> names) {
-  return std::any_of(arguments.begin(), arguments.end(), [&](const std::string& argument) {
-    return std::find(names.begin(), names.end(), argument) != names.end();
-  });
-}
-
 }  // namespace
 
 CommandLineAnswer AnswerCommandLine(const std::vector<std::string>& arguments) {
   CommandLineAnswer answer;
-  if (arguments.empty()) return answer;
-  bool options = true;  // until "--": what follows is files, whatever it looks like
-  bool asked = false;
-  for (const std::string& argument : arguments) {
-    if (options && argument == "--") {
-      options = false;
-    } else if (options && (argument == "-h" || argument == "--help" || argument == "--version")) {
-      asked = true;
-    } else if (options && argument.size() > 1 && argument[0] == '-') {
+  answer.forToolkit = arguments.size();
+  enum class Asked { Nothing, Help, Version } asked = Asked::Nothing;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (i < answer.forToolkit && argument == "--") {
+      answer.forToolkit = i;
+    } else if (i < answer.forToolkit && (argument == "-h" || argument == "--help")) {
+      asked = Asked::Help;
+    } else if (i < answer.forToolkit && argument == "--version") {
+      if (asked == Asked::Nothing) asked = Asked::Version;
+    } else if (i < answer.forToolkit && argument.size() > 1 && argument[0] == '-') {
       answer.next = AfterCommandLine::Exit;
       answer.status = 2;
-      answer.err = Filled(Terminal(Quillory::Text("quillory：未知选项“%1”\n")), argument) + Terminal(kUsage) +
-                   Terminal(Quillory::Text("更多信息请运行“quillory --help”。\n"));
+      // The argument goes back to the terminal it came from: its escapes are shown, not obeyed.
+      answer.err = Filled(Terminal(Quillory::Text("quillory：未知选项“%1”\n")), forms::TerminalShown(argument)) +
+                   Terminal(kUsage) + Terminal(Quillory::Text("更多信息请运行“quillory --help”。\n"));
       return answer;
     } else {
       answer.files.push_back(argument);
     }
   }
-  if (!asked) return answer;
+  if (asked == Asked::Nothing) return answer;
   answer.files.clear();
   answer.next = AfterCommandLine::Exit;
-  if (Has(arguments, {"-h", "--help"}))
-    answer.out = Terminal(kUsage) + Terminal(kHelp);
-  else
+  if (asked == Asked::Help) {
+    answer.out = Terminal(kUsage);
+    for (const std::string& text : HelpTexts()) answer.out += Terminal(text.c_str());
+  } else {
     answer.out = "quillory " + std::to_string(forms::App::Major()) + "." + std::to_string(forms::App::Minor()) + "." +
                  std::to_string(forms::App::Revision()) + "\n";
+  }
   return answer;
 }
+
+std::vector<std::string> HelpTexts() { return {kHelp, kKeys}; }

@@ -8,6 +8,7 @@
 #include "platform/fontlist/InstalledFonts.h"
 #include "platform/fontlist/OpenedFonts.h"
 #include "platform/fonts/session/FontSession.h"
+#include "platform/forms/App.h"
 #include "platform/forms/Application.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +22,11 @@ int main(int argc, char** argv) {
   // Before Qt starts, so that the fonts are read while it does; ends after it, as Qt may
   // draw until then.
   fonts::FontSession fontSession(fonts::KeptStartUse::Use);
-  forms::Application app(argc, argv);
+  // Qt reads its options (-platform, -display) wherever they stand as it is made: it is
+  // given only the arguments before "--". It keeps the count for the whole run.
+  int toolkitArgc = 1 + static_cast<int>(answer.forToolkit);
+  forms::Application app(toolkitArgc, argv);
+  forms::App::SetHelp(HelpTexts());
   fontlist::FollowInstalledFonts();
   MyBorder::RegisterType();
   Form1 window;

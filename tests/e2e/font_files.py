@@ -33,6 +33,11 @@ INSTALL = "安装"
 REPORT_TITLE = "无法打开的字体文件"  # the window that lists the files that could not be opened
 
 
+def isolated(value):
+    """`value` as a tooltip shows a text from a font or a path: in a first-strong isolate."""
+    return "\u2068" + value + "\u2069"
+
+
 def write_font(path, family, characters):
     names = [".notdef", "space"] + ["u%04x" % ord(c) for c in characters]
     fb = FontBuilder(1000, isTTF=True)
@@ -243,8 +248,10 @@ def main():
 
             def opened_row_says_not_installed():
                 tip = s.first_row_tooltip(lambda t: "未安装" in t)
-                for part in ("单击字体查看", "文件：" + s.opened, "样式：Regular", "版本：Version 2.5",
-                             "版权：Copyright Quill Tests", "许可：Free to test with"):
+                # Each value from the font or its path stands in a bidi isolate.
+                for part in ("单击字体查看", "文件：" + isolated(s.opened), "样式：" + isolated("Regular"),
+                             "版本：" + isolated("Version 2.5"), "版权：" + isolated("Copyright Quill Tests"),
+                             "许可：" + isolated("Free to test with")):
                     if part not in tip:
                         raise e2e.Failure(f"no {part!r} in the opened row's tooltip {tip!r}")
 
@@ -306,7 +313,7 @@ def main():
                     os.unlink(fifo)
                     os.close(held)
                 tip = s.first_row_tooltip(lambda t: "未安装" not in t)
-                if "文件：" + copy not in tip:
+                if "文件：" + isolated(copy) not in tip:
                     raise e2e.Failure(f"the installed row names no installed file: {tip!r}")
 
             checks.run("a font file on the command line is listed and picked", opened_file_is_picked)

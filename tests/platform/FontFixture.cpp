@@ -66,7 +66,10 @@ QString thaiLetters() {
 QString quoted(const QString& text) {
   QString out = QStringLiteral("\"");
   for (QChar c : text)
-    out += c == QLatin1Char('"') || c == QLatin1Char('\\') ? QString(QLatin1Char('\\')) + c : QString(c);
+    if (c.unicode() < 0x20)  // JSON takes no raw control character
+      out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    else
+      out += c == QLatin1Char('"') || c == QLatin1Char('\\') ? QString(QLatin1Char('\\')) + c : QString(c);
   return out + QLatin1Char('"');
 }
 
@@ -125,6 +128,14 @@ QString hostileFaces() {
   return jsonList(faces);
 }
 
+QString speakingFaces() {
+  return jsonList(
+      {faceJson("speaks.ttf", "Regular", 400, plain(FontFixture::kSpeaks), latin(),
+                QStringLiteral(", \"names\": {\"version\": %1, \"copyright\": %2, \"licenseDescription\": %3}")
+                    .arg(plain(FontFixture::kSpeaksVersion), plain(FontFixture::kSpeaksCopyright),
+                         plain(FontFixture::kSpeaksLicence)))});
+}
+
 QString privateFaces() {
   QString chars;
   for (int i = 0; i < FontFixture::kPrivateCount; ++i) {
@@ -177,6 +188,15 @@ const FontFixture& FontFixture::Hostile() {
   static FontFixture fixture = [] {
     FontFixture f;
     f.config_ = make(hostileFaces());
+    return f;
+  }();
+  return fixture;
+}
+
+const FontFixture& FontFixture::Speaking() {
+  static FontFixture fixture = [] {
+    FontFixture f;
+    f.config_ = make(speakingFaces());
     return f;
   }();
   return fixture;

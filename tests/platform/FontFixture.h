@@ -56,6 +56,13 @@ class FontFixture {
   static const FontFixture& Hostile();
   // One face of private-use characters beyond U+FFFF and nothing else, which no test draws
   // but one: it takes a fresh character each time, as a character once drawn stays covered.
+  // One face whose notes try to speak through: a version with an escape that retitles a
+  // terminal, a copyright that opens a right-to-left override and never closes it.
+  static constexpr const char* kSpeaks = "Quill Speaks";
+  static constexpr const char* kSpeaksVersion = "Version 1.0\x1b]0;owned\x07";
+  static constexpr const char* kSpeaksCopyright = "Copyright \u202Ethe Quill Authors";
+  static constexpr const char* kSpeaksLicence = "SIL Open Font License 1.1";
+  static const FontFixture& Speaking();
   static constexpr const char* kPrivate = "Quill Private";
   static constexpr char32_t kPrivateFirst = U'\U000F0000';
   static constexpr int kPrivateCount = 64;

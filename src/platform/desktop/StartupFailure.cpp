@@ -1,5 +1,6 @@
 #include "platform/desktop/StartupFailure.h"
 
+#include "platform/desktop/OutsideText.h"
 #include "platform/desktop/Text.h"
 #include "platform/desktop/Translations.h"
 
@@ -26,11 +27,12 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 std::string QuotedName(const std::string& text) {
   const auto open = text.find('"');
   const auto close = open == std::string::npos ? open : text.find('"', open + 1);
-  return close == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1);
+  return close == std::string::npos ? std::string() : ForTerminal(text.substr(open + 1, close - open - 1));
 }
 
 std::string Variable(const char* name, const std::string& value) {
-  return value.empty() ? Said(Quillory::Text("未设置 %1"), name) : std::string(name) + "=" + value;
+  // The environment's values go back to the terminal with their escapes shown, not obeyed.
+  return value.empty() ? Said(Quillory::Text("未设置 %1"), name) : std::string(name) + "=" + ForTerminal(value);
 }
 
 // The list that Qt appends to its fatal message, without its last full stop.
@@ -41,7 +43,7 @@ std::string AvailablePlugins(const std::vector<std::string>& qtMessages) {
     if (at == std::string::npos) continue;
     std::string list = message.substr(at + sizeof kIntro - 1);
     list = list.substr(0, list.find_first_of(".\n"));
-    return list;
+    return ForTerminal(list);
   }
   return {};
 }

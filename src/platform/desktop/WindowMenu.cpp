@@ -55,6 +55,13 @@ WindowMenu::WindowMenu(QWidget* window, std::function<bool()> available, std::fu
   auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), window);
   shortcut->setContext(Qt::WindowShortcut);
   connect(shortcut, &QShortcut::activated, this, &WindowMenu::open);
+  // The keys that close a window in the desktop's programs, whether or not the window has
+  // this menu; the design takes neither.
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
+    auto* closing = new QShortcut(keys, window);
+    closing->setContext(Qt::WindowShortcut);
+    connect(closing, &QShortcut::activated, this, [this] { run(Command::Close); });
+  }
 }
 
 QAction* WindowMenu::action(Command command) const {

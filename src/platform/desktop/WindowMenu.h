@@ -2,7 +2,8 @@
 // The window menu that a window with the system-menu style bit has: restore, move,
 // size, minimise, maximise and close, each enabled as the window's state allows, so
 // that the keyboard reaches what the caption buttons do. Move and size then follow the
-// arrow keys, as they do from that menu on Windows: Enter keeps, Esc goes back.
+// arrow keys, as they do from that menu on Windows: Enter keeps, Esc goes back. Ctrl+W
+// and Ctrl+Q close the window too, as in the desktop's programs.
 
 #include <QObject>
 #include <QPoint>

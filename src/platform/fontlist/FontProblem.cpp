@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/desktop/OutsideText.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormImpl.h"
 #include "platform/forms/OpenForms.h"
@@ -15,7 +16,8 @@
 namespace fontlist {
 
 void TellTerminal(const std::string& what, const std::string& problem) {
-  std::fprintf(stderr, "quillory: %s: %s\n", what.c_str(), problem.c_str());
+  const std::string line = "quillory: " + forms::ForTerminal(what) + ": " + forms::ForTerminal(problem) + "\n";
+  std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
 }
 

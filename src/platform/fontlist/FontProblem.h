@@ -11,7 +11,8 @@ class QWidget;
 
 namespace fontlist {
 
-// One line on stderr: "quillory: <what>: <problem>".
+// One line on stderr: "quillory: <what>: <problem>", each with its control characters
+// shown as escapes, since both may come from a file's name or a font.
 void TellTerminal(const std::string& what, const std::string& problem);
 
 // The window a problem is shown beside: the form opened last, while it is shown; nullptr
@@ -24,7 +25,8 @@ QWidget* WindowForProblems();
 void ReturnKeysOnClose(QDialog& dialog);
 
 // The line on stderr and, while a form is shown, a message beside it that has the
-// keyboard focus, so that Enter and Escape answer it rather than the form.
+// keyboard focus, so that Enter and Escape answer it rather than the form. `message`
+// holds its texts from outside made safe already (forms::Isolated).
 void ReportFontProblem(const std::string& what, const std::string& problem, const QString& message);
 
 // What the user should know of a font asked for that went otherwise than asked (nothing

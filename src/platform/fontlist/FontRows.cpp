@@ -8,11 +8,13 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
 #include <iterator>
 #include <memory>
 
+#include "platform/desktop/OutsideText.h"
 #include "platform/desktop/Text.h"
 #include "platform/desktop/Translations.h"
 #include "platform/fontlist/FontProblem.h"
@@ -44,8 +46,10 @@ QString oneLine(const std::string& text) {
   return line.left(cut) + QChar(0x2026);
 }
 
-// `value` after its label, as the language writes one ("文件：…", "File: …").
-QString labelled(const char* label, const QString& value) { return Translated(label).arg(value); }
+// `value` after its label, as the language writes one ("文件：…", "File: …"). Values come
+// from font files and their paths: isolated, so that a bidi control in one reaches no
+// other line of the tooltip, and with their control characters shown.
+QString labelled(const char* label, const QString& value) { return Translated(label).arg(forms::Isolated(value)); }
 
 // A name-table `value` after its label, or alone where it already begins with the label's
 // word: "Version 2.004", not "Version: Version 2.004". In Chinese the label stays before
@@ -56,7 +60,7 @@ QString named(const char* label, const QString& value) {
   while (!word.isEmpty() && (word.back().isPunct() || word.back().isSpace())) word.chop(1);
   const bool repeats = !word.isEmpty() && value.startsWith(word, Qt::CaseInsensitive) &&
                        (value.size() == word.size() || !value.at(word.size()).isLetter());
-  return repeats ? value : pattern.arg(value);
+  return repeats ? forms::Isolated(value) : pattern.arg(forms::Isolated(value));
 }
 
 // Shows the folder that holds `file` in the desktop's file manager; where none can be
@@ -66,8 +70,9 @@ void openFolderOf(const QString& file) {
   // False where Qt finds no program to start (no xdg-open, no desktop portal); a file
   // manager that starts and then fails is its own to tell.
   if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return;
-  ReportFontProblem(folder.toStdString(), "cannot be opened: no program to show folders could be started",
-                    Translated(Quillory::Text("无法打开文件夹“%1”：找不到能显示文件夹的程序。")).arg(folder));
+  ReportFontProblem(
+      folder.toStdString(), "cannot be opened: no program to show folders could be started",
+      Translated(Quillory::Text("无法打开文件夹“%1”：找不到能显示文件夹的程序。")).arg(forms::Isolated(folder)));
 }
 
 // A number of an axis as its font gives it: whole where it is ("400"), else to a hundredth.
@@ -78,9 +83,10 @@ QString axesLine(const std::vector<fonts::VariationAxis>& axes) {
   QStringList told;
   for (const fonts::VariationAxis& axis : axes)
     told << Translated(Quillory::Text("%1 %2–%3，默认 %4"))
-                .arg(QString::fromStdString(axis.tag), axisNumber(axis.minimum), axisNumber(axis.maximum),
+                .arg(forms::ForWindow(QString::fromStdString(axis.tag)), axisNumber(axis.minimum), axisNumber(axis.maximum),
                      axisNumber(axis.standard));
-  return labelled(Quillory::Text("可变字体，轴：%1"), told.join(Translated(Quillory::Text("；"))));
+  // The numbers are FreeType's and the tag is shown safely: nothing here needs isolating.
+  return Translated(Quillory::Text("可变字体，轴：%1")).arg(told.join(Translated(Quillory::Text("；"))));
 }
 
 // The languages a family writes, the most widely spoken first, ten of them at most.
@@ -88,11 +94,24 @@ QString languagesLine(const std::vector<std::string>& tags) {
   constexpr qsizetype kLanguagesShown = 10;
   const QStringList names = LanguagesByUse(tags);
   const QString shown = names.mid(0, kLanguagesShown).join(Translated(Quillory::Text("、")));
-  if (names.size() <= kLanguagesShown) return labelled(Quillory::Text("语言：%1"), shown);
-  return labelled(Quillory::Text("语言：%1"),
-                  shown + Translated(Quillory::Text("，")) +
-                      Translated(Quillory::Count("另有 %n 种", names.size() - kLanguagesShown)));
+  // The names are the interface's own (ICU's), not the font's: not isolated.
+  const QString label = Translated(Quillory::Text("语言：%1"));
+  if (names.size() <= kLanguagesShown) return label.arg(shown);
+  return label.arg(shown + Translated(Quillory::Text("，")) +
+                   Translated(Quillory::Count("另有 %n 种", names.size() - kLanguagesShown)));
 }
+
+// Draws each row's name as it is, but for a control character, which would break the
+// row (a line feed draws a second line into a row one line high) or be drawn as nothing:
+// shown as a picture, as the caption shows it. The name itself (what Ctrl+C copies, what
+// a screen reader reads) stays the font's.
+class RowNames : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& value, const QLocale&) const override {
+    return forms::ForWindow(value.toString());
+  }
+};
 
 std::u32string drawnCharacters(const QString& text) {
   std::u32string characters;
@@ -153,7 +172,7 @@ QStringList installedBeside(const std::vector<fonts::FamilyFace>& opened,
     const char* pattern = its.version > mine.version   ? Quillory::Text("已安装较新的版本：%1，位于 %2")
                           : its.version < mine.version ? Quillory::Text("已安装较旧的版本：%1，位于 %2")
                                                        : Quillory::Text("已安装同一版本的另一文件：%1，位于 %2");
-    lines << Translated(pattern).arg(versionText(its.file, its.index), file);
+    lines << Translated(pattern).arg(forms::Isolated(versionText(its.file, its.index)), forms::Isolated(file));
   }
   if (files.size() > kFilesShown)
     lines << Translated(Quillory::Count("另有 %n 个已安装的文件", files.size() - kFilesShown));
@@ -164,6 +183,7 @@ QStringList installedBeside(const std::vector<fonts::FamilyFace>& opened,
 
 FontRows::FontRows(ListWidget& list, QWidget& entry, std::function<QString()> customText, QWidget* preview)
     : QObject(&list), list_(list), entry_(&entry), preview_(preview), customText_(std::move(customText)) {
+  list_.setItemDelegate(new RowNames(&list_));
   list_.rowNotes = [this](int row) { return NotesOf(QString::fromStdString(list_.item(row))); };
   list_.onContextMenu = [this](int row, QPoint at) { menu(row, at); };
   connect(&list_, &ListWidget::refilled, this, [this] {
@@ -199,7 +219,10 @@ QString FontRows::NotesOf(const QString& family) {
   for (qsizetype i = 0; i < files.size() && i < kFilesShown; ++i)
     lines << labelled(Quillory::Text("文件：%1"), files[i]);
   if (files.size() > kFilesShown) lines << Translated(Quillory::Count("另有 %n 个文件", files.size() - kFilesShown));
-  if (!styles.isEmpty()) lines << labelled(Quillory::Text("样式：%1"), styles.join(Translated(Quillory::Text("、"))));
+  if (!styles.isEmpty()) {
+    for (QString& style : styles) style = forms::Isolated(style);
+    lines << Translated(Quillory::Text("样式：%1")).arg(styles.join(Translated(Quillory::Text("、"))));
+  }
   if (const auto axes = fonts::FontSession::the().AxesOfFamily(name); !axes.empty()) lines << axesLine(axes);
   if (const auto languages = fonts::FontSession::the().LanguagesOfFamily(name); !languages.empty())
     lines << languagesLine(languages);
@@ -263,7 +286,7 @@ void FontRows::addStyles(QMenu& menu, int row, const QString& family) {
   for (const fonts::FamilyStyle& face : faces) {
     // A font's own name for its style, shown as it is, as the family's name is.
     const QString name = QString::fromStdString(face.name);
-    QAction* style = styles->addAction(name);
+    QAction* style = styles->addAction(forms::ForWindow(name));
     style->setObjectName(QStringLiteral("style:") + name);
     connect(style, &QAction::triggered, this, [this, row, name] { pickStyle(row, name); });
   }
@@ -324,13 +347,14 @@ void FontRows::install(const QString& family) {
       ReportFontProblem(
           o.file, "cannot be installed: " + o.problem,
           Translated(Quillory::Text("字体文件“%1”在打开之后已被改动或移走，没有安装任何文件。请重新打开它。"))
-              .arg(file));
+              .arg(forms::Isolated(file)));
       return;
     }
     if (o.outcome == Outcome::Failed) {
       ReportFontProblem(
           name, "cannot be installed: " + o.problem,
-          Translated(Quillory::Text("无法安装字体“%1”：%2")).arg(family, QString::fromStdString(o.problem)));
+          Translated(Quillory::Text("无法安装字体“%1”：%2"))
+              .arg(forms::Isolated(family), forms::Isolated(QString::fromStdString(o.problem))));
       return;
     }
   }
@@ -340,7 +364,7 @@ void FontRows::install(const QString& family) {
     QStringList there;
     for (const fonts::FileInstall& o : outcomes) there << QString::fromStdString(o.installed);
     ReportFontNote(Translated(Quillory::Text("字体“%1”已经安装：%2 与打开的文件完全相同，没有复制任何文件。"))
-                       .arg(family, there.join(Translated(Quillory::Text("、")))));
+                       .arg(forms::Isolated(family), forms::Isolated(there.join(Translated(Quillory::Text("、"))))));
     return;
   }
   if (!before.empty()) {
@@ -354,8 +378,10 @@ void FontRows::install(const QString& family) {
         break;
       }
     ReportFontNote(Translated(Quillory::Text("已将字体“%1”（%2）安装为 %3；原先安装的那一份（%4）仍保留在 %5。"))
-                       .arg(family, versionText(copied->file, index), QString::fromStdString(copied->installed),
-                            versionText(kept.file, kept.index), QString::fromStdString(kept.file)));
+                       .arg(forms::Isolated(family), forms::Isolated(versionText(copied->file, index)),
+                            forms::Isolated(QString::fromStdString(copied->installed)),
+                            forms::Isolated(versionText(kept.file, kept.index)),
+                            forms::Isolated(QString::fromStdString(kept.file))));
   }
   ReadInstalledFontsAgain();
   emit installed(family);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/desktop/OutsideText.h"
 #include "platform/desktop/Text.h"
 #include "platform/desktop/Translations.h"
 #include "platform/fontlist/FontProblem.h"
@@ -85,10 +86,12 @@ int UnopenedFilesReport::count() const { return list_->topLevelItemCount(); }
 void UnopenedFilesReport::add(const std::vector<UnopenedFile>& files) {
   QTreeWidgetItem* first = nullptr;
   for (const UnopenedFile& file : files) {
-    const QList<QTreeWidgetItem*> listed = list_->findItems(file.path, Qt::MatchExactly, kFile);
+    // Each cell stands alone: its control characters shown, its bidi controls closed.
+    const QString path = forms::ForWindow(file.path);
+    const QList<QTreeWidgetItem*> listed = list_->findItems(path, Qt::MatchExactly, kFile);
     QTreeWidgetItem* item = listed.isEmpty() ? new QTreeWidgetItem(list_) : listed.front();
-    item->setText(kFile, file.path);
-    item->setText(kReason, file.reason);
+    item->setText(kFile, path);
+    item->setText(kReason, forms::ForWindow(file.reason));
     if (!first) first = item;
   }
   const QString heading = Translated(Quillory::Count("以下 %n 个文件无法作为字体打开：", count()));

@@ -3,15 +3,19 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 
 #include "platform/desktop/FormIcon.h"
+#include "platform/desktop/HelpWindow.h"
+#include "platform/desktop/OutsideText.h"
 #include "platform/desktop/WindowMenu.h"
 #include "platform/fonts/session/FontSession.h"
 #include "platform/forms/Accessibility.h"
+#include "platform/forms/App.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DesignColour.h"
@@ -121,6 +125,14 @@ FormImpl::FormImpl(Form& owner, FormDesign design)
   windowMenu_ = new WindowMenu(
       w, [this] { return (win32::StyleOf(hwnd_) & win32::WS_SYSMENU) != 0; },
       [this] { return widget_->mapToGlobal(iconRect().bottomLeft() + QPoint(0, 1)); });
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), w);
+  help->setContext(Qt::WindowShortcut);
+  QObject::connect(help, &QShortcut::activated, w, [w] {
+    if (App::Help().empty()) return;
+    QStringList texts;
+    for (const std::string& text : App::Help()) texts << Translated(text);
+    HelpWindow::Show(*w, texts.join(QString()).trimmed());
+  });
 
   widthTwips_ = design_.clientWidth + ToTwips(2 * borderPx());
   heightTwips_ = design_.clientHeight + ToTwips(topPx() + borderPx());
@@ -279,7 +291,7 @@ void FormImpl::paintNonClient() {
   QRect textRect(textLeft, bar.top(), std::max(0, textRight - textLeft), bar.height());
   p.setPen(look.text);
   p.setFont(widget_->font());
-  const QString text = p.fontMetrics().elidedText(QString::fromStdString(caption_), Qt::ElideRight, textRect.width());
+  const QString text = p.fontMetrics().elidedText(shownCaption(), Qt::ElideRight, textRect.width());
   p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
   p.restore();
 }
@@ -324,11 +336,17 @@ void FormImpl::raiseFilesDropped(const std::vector<String>& paths) {
   if (owner_.FilesDropped) owner_.FilesDropped(paths);
 }
 
+QString FormImpl::shownCaption() const {
+  // A caption may carry a font's name, whose control characters would otherwise reach
+  // the window manager and the caption bar, and whose bidi controls what follows it.
+  return ForWindow(QString::fromStdString(caption_));
+}
+
 void FormImpl::setCaption(const String& value) {
   caption_ = value;
   // Qt reads "[*]" in a title as the place of its modified mark and drops it; "[*][*]"
   // shows one "[*]".
-  widget_->setWindowTitle(QString::fromStdString(value).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+  widget_->setWindowTitle(shownCaption().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
   widget_->update(0, 0, widget_->width(), topPx());
 }
 

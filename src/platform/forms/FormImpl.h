@@ -44,6 +44,8 @@ class FormImpl : public win32::Window {
 
   const String& caption() const { return caption_; }
   void setCaption(const String& value);
+  // The caption as the title and the caption bar show it.
+  QString shownCaption() const;
 
   // Outer size in twips: a value set reads back as it was while the widget keeps the
   // pixel size it gave. A set sends WM_SIZE before it returns.

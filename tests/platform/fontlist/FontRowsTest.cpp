@@ -28,7 +28,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QUrl>
 
@@ -217,7 +219,11 @@ TEST_F(FontRowsOnForm, ARowsNotesReadAsTheirLanguageWritesThem) {
   for (const fonts::FamilyFace& face : fonts::FontSession::the().FacesOfFamily(FontFixture::kZeta))
     files << QString::fromStdString(face.file), styles << QString::fromStdString(face.style);
   ASSERT_EQ(files.size(), 2);
-  const QString licence = QString::fromUtf8(FontFixture::kZetaLicence);
+  // Each value from the font stands in a first-strong isolate.
+  auto isolated = [](const QString& value) { return QChar(0x2068) + value + QChar(0x2069); };
+  const QString licence = isolated(QString::fromUtf8(FontFixture::kZetaLicence));
+  const QString version = isolated(QStringLiteral("Version 2.004"));
+  const QString copyright = isolated(QStringLiteral("Copyright 2024 The Quill Authors"));
   struct Case {
     const char* locale;
     const char* file;  // %1: the file
@@ -231,21 +237,20 @@ TEST_F(FontRowsOnForm, ARowsNotesReadAsTheirLanguageWritesThem) {
     written.insert(tag.substr(0, tag.find('-')));
   ASSERT_GT(written.size(), 10u);
   const Case cases[] = {
-      {"zh_CN", "文件：%1", QStringLiteral("样式：%1、%2").arg(styles[0], styles[1]),
-       QStringLiteral("版本：Version 2.004"), QStringLiteral("版权：Copyright 2024 The Quill Authors"),
-       QStringLiteral("许可：") + licence, "^语言：[^、，]+(、[^、，]+){9}，另有 %1 种$"},
-      {"C", "文件：%1", QStringLiteral("样式：%1、%2").arg(styles[0], styles[1]), QStringLiteral("版本：Version 2.004"),
-       QStringLiteral("版权：Copyright 2024 The Quill Authors"), QStringLiteral("许可：") + licence,
+      {"zh_CN", "文件：%1", QStringLiteral("样式：%1、%2").arg(isolated(styles[0]), isolated(styles[1])),
+       QStringLiteral("版本：") + version, QStringLiteral("版权：") + copyright, QStringLiteral("许可：") + licence,
        "^语言：[^、，]+(、[^、，]+){9}，另有 %1 种$"},
-      {"en_US", "File: %1", QStringLiteral("Styles: %1, %2").arg(styles[0], styles[1]), QStringLiteral("Version 2.004"),
-       QStringLiteral("Copyright 2024 The Quill Authors"), QStringLiteral("Licence: ") + licence,
-       "^Languages: [^,]+(, [^,]+){9}, and %1 more$"},
+      {"C", "文件：%1", QStringLiteral("样式：%1、%2").arg(isolated(styles[0]), isolated(styles[1])),
+       QStringLiteral("版本：") + version, QStringLiteral("版权：") + copyright, QStringLiteral("许可：") + licence,
+       "^语言：[^、，]+(、[^、，]+){9}，另有 %1 种$"},
+      {"en_US", "File: %1", QStringLiteral("Styles: %1, %2").arg(isolated(styles[0]), isolated(styles[1])), version,
+       copyright, QStringLiteral("Licence: ") + licence, "^Languages: [^,]+(, [^,]+){9}, and %1 more$"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     InterfaceLanguage language{QLocale(QString::fromLatin1(c.locale))};
-    const QStringList expected = {QString::fromUtf8(c.file).arg(files[0]),
-                                  QString::fromUtf8(c.file).arg(files[1]),
+    const QStringList expected = {QString::fromUtf8(c.file).arg(isolated(files[0])),
+                                  QString::fromUtf8(c.file).arg(isolated(files[1])),
                                   c.styles,
                                   c.version,
                                   c.copyright,
@@ -294,6 +299,72 @@ TEST_F(FontRowsOnForm, ARowsTooltipWrapsWithinItsWidthAndCutsNothing) {
     EXPECT_TRUE(shown.toPlainText().startsWith(QStringLiteral("单击字体查看")) ||
                 shown.toPlainText().startsWith(QStringLiteral("Click a font to see it")));
     QToolTip::hideText();
+  }
+}
+
+// A row whose font's notes try to speak through: the version's escape that would retitle
+// a terminal shows as its pictures, and the copyright's right-to-left override, never
+// closed, leaves the licence line after it reading left to right, as the tooltip lays
+// its lines out in one paragraph.
+TEST_F(FontRowsOnForm, ARowsTooltipShowsTheFontsControlsAndKeepsEachLineToItself) {
+  fixtureFonts.reset();
+  fixtureFonts.emplace(FontFixture::Speaking().Catalog());
+  box->AddItem(FontFixture::kSpeaks);
+  const int row = static_cast<int>(box->ListCount()) - 1;
+  ASSERT_EQ(box->List(row), FontFixture::kSpeaks);
+  list->scrollTo(list->model()->index(row, 0));
+  const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+  QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(list->viewport(), &help);
+  ASSERT_TRUE(QToolTip::isVisible());
+  QTextDocument shown;
+  shown.setHtml(QToolTip::text());
+  shown.setTextWidth(100000);  // each line of the tooltip on a line of its own, as shown
+  const QString text = shown.toPlainText();
+  QToolTip::hideText();
+  EXPECT_FALSE(text.contains(QChar(0x1B)) || text.contains(QChar(0x07))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("1.0\u241B]0;owned\u2407"))) << text.toStdString();
+
+  const QTextBlock block =
+      shown.findBlock(static_cast<int>(text.indexOf(QString::fromUtf8(FontFixture::kSpeaksLicence))));
+  const int licence = static_cast<int>(block.text().indexOf(QString::fromUtf8(FontFixture::kSpeaksLicence)));
+  ASSERT_GE(licence, 0);
+  ASSERT_GT(shown.size().width(), 0);  // lays the document out
+  const QTextLayout* layout = block.layout();
+  const QTextLine line = layout->lineForTextPosition(licence);
+  ASSERT_TRUE(line.isValid());
+  const int end = licence + static_cast<int>(std::string_view(FontFixture::kSpeaksLicence).size());
+  for (int i = licence + 1; i < end; ++i)
+    EXPECT_LT(line.cursorToX(i), line.cursorToX(i + 1)) << "the licence reads left to right at " << i - licence;
+}
+
+// A name with a control character draws its row as one line with the control's picture,
+// the pixels of a name written with the picture itself; the row's name stays the font's.
+TEST_F(FontRowsOnForm, ARowShowsItsNamesControlsAsPictures) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"Two\nLines", "Two\u240ALines"},
+      {"Esc\x1b]0;x\x07", "Esc\u241B]0;x\u2407"},
+      {"Plain Name", "Plain Name"},
+  };
+  // The list stands one row high: each name alone in its first row.
+  auto firstRow = [this](const char* name) {
+    box->Clear();
+    box->AddItem(name);
+    QApplication::processEvents();
+    list->setCurrentIndex(QModelIndex());  // the row marked as neither current nor picked
+    list->clearSelection();
+    return list->viewport()->grab().toImage().copy(list->visualRect(list->model()->index(0, 0)));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(firstRow(c.name), firstRow(c.shown));
+    box->Clear();
+    box->AddItem(c.name);
+    QApplication::processEvents();
+    EXPECT_EQ(list->model()->index(0, 0).data().toString().toStdString(), c.name);
   }
 }
 

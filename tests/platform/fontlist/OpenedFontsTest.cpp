@@ -138,6 +138,38 @@ TEST(OpenedFonts, TheFontsAmongTheFilesOpenForTheFormAndTheRestAreReported) {
   }
 }
 
+// A file's name that would speak through: its escapes reach the terminal as `\xNN` and
+// the report as their pictures, and an override it opens stays in its own cell.
+TEST(OpenedFonts, AFileNamesControlsReachNeitherTheTerminalNorTheReportRaw) {
+  const struct {
+    const char* name;
+    const char* terminal;
+    QString shown;
+  } cases[] = {
+      {"title\x1b]0;owned\x07.ttf", "title\\x1B]0;owned\\x07.ttf", QStringLiteral("title\u241B]0;owned\u2407.ttf")},
+      {"back\u202Ewards.ttf", "back\\u202Ewards.ttf", QStringLiteral("back\u202Ewards.ttf\u202C")},
+  };
+  std::unique_ptr<forms::Form> form = BareForm(Showing::Shown);
+  const std::string folder = "/nonexistent/";
+  std::vector<std::string> paths;
+  QStringList lines;
+  QSet<QString> rows;
+  for (const auto& c : cases) {
+    paths.push_back(folder + c.name);
+    lines << QString::fromStdString("quillory: " + folder + c.terminal + ": no such file");
+    rows << QString::fromStdString(folder) + c.shown + QStringLiteral("|no such file");
+  }
+  StderrCapture terminal;
+  fontlist::OpenFontFiles(*form, paths);
+  const QStringList said = terminal.lines().filter(QRegularExpression(QStringLiteral("^quillory: ")));
+  QApplication::processEvents();
+  EXPECT_EQ(said.join(QLatin1Char('\n')).toStdString(), lines.join(QLatin1Char('\n')).toStdString());
+  const QList<UnopenedFilesReport*> reports = reportsOf(WindowOf(*form));
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_EQ(rowsOf(*reports.front()), rows);
+  delete reports.front();
+}
+
 // Thirty broken files dropped at once were thirty messages stacked on the window, none
 // of them with the focus.
 TEST(OpenedFonts, ABatchOfBrokenFilesIsOneReportWithTheFocusThatTheKeysClose) {
