@@ -67,21 +67,23 @@ Handover build(QtSees sees, KeptStart& keeper) {
   Drawing& d = *h.drawing;
   std::shared_ptr<const FontCatalog> installed;
   if (sees == QtSees::SmallSet && keeper.CurrentPhase() != KeptStart::Phase::Off) {
-    const bool restored = keeper.Restore([&](const KeptAnswers& kept) {
-      std::optional<std::vector<FcPattern*>> faces = KeptFaces(kept);
-      if (!faces) return false;
-      d.qtSet = std::make_unique<QtFontSet>(kept.rules);
-      // Kept by their own files: those that may be written over are copied again now.
-      d.qtSet->Add(*faces, QtFontSet::Lifetime::Kept);
-      for (FcPattern* face : *faces) FcPatternDestroy(face);
-      d.rules = kept.rules;
-      d.songFamily = kept.songFamily;
-      d.refreshFile = kept.refreshFile;
-      d.absent = kept.absent;
-      d.uncovered.insert(kept.uncovered.begin(), kept.uncovered.end());
-      d.generic.insert(kept.generic.begin(), kept.generic.end());
-      return true;
-    });
+    const bool restored = keeper.Restore(
+        [&](const KeptAnswers& kept) {
+          std::optional<std::vector<FcPattern*>> faces = KeptFaces(kept);
+          if (!faces) return false;
+          d.qtSet = std::make_unique<QtFontSet>(kept.rules);
+          // Kept by their own files: those that may be written over are copied again now.
+          d.qtSet->Add(*faces, QtFontSet::Lifetime::Kept);
+          for (FcPattern* face : *faces) FcPatternDestroy(face);
+          d.rules = kept.rules;
+          d.songFamily = kept.songFamily;
+          d.refreshFile = kept.refreshFile;
+          d.absent = kept.absent;
+          d.uncovered.insert(kept.uncovered.begin(), kept.uncovered.end());
+          d.generic.insert(kept.generic.begin(), kept.generic.end());
+          return true;
+        },
+        ReadFolders);
     h.fromKeptFile = restored;
     if (restored) return h;
     installed = FontCatalog::LoadDefault([&](FcConfig* config) { h.watched = WatchedBy(config); });
@@ -113,15 +115,15 @@ struct FontSession::Impl {
 
   // The worker's hand-overs, each taken once on this thread.
   std::future<Handover> prepared;
-  std::future<PackedTexts> keptList;            // a kept start's list, read beside the window's building
-  std::future<Installed> installedRead;         // a kept start's installed fonts, until taken
-  std::future<Finished> reading;                // the worker itself
+  std::future<PackedTexts> keptList;     // a kept start's list, read beside the window's building
+  std::future<Installed> installedRead;  // a kept start's installed fonts, until taken
+  std::future<Finished> reading;         // the worker itself
 
   // This thread's own, once handed over.
   std::unique_ptr<Drawing> drawing;
   std::shared_ptr<const FontCatalog> installed;
   std::vector<WatchedPath> watched;
-  FontFiles opened;      // files opened by name, installed or not
+  FontFiles opened;  // files opened by name, installed or not
 
   // The handover taken: Qt is given its set the first time.
   Drawing& ensure();
@@ -221,6 +223,7 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
     if (!restored) installed.set_value({});
     handover.set_value(std::move(h));
     Finished finished;
+    std::vector<WatchedPath> watchedRead;  // a restored start's, as it read the fonts
     if (restored) {
       // First: the window is built meanwhile, and needs the list once it is.
       list.set_value(keeper->TakeList());
@@ -242,6 +245,7 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
       setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBehindWindow);
       Installed read;
       if (config) read.watched = WatchedBy(config);
+      watchedRead = read.watched;
       catalog = config ? std::make_shared<FontCatalog>(config) : nullptr;
       read.catalog = catalog;
       qCDebug(logSession, "the installed fonts read after the kept start: %s", catalog ? "handed over" : "none");
@@ -256,7 +260,10 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
       // The watched files say when fonts change, as fontconfig's own caches do; anything
       // they miss (a font changed while the last start read them, a configuration file
       // behind an optional include in a folder of its own) shows as an answer that differs.
-      keeper->Check(AnswersNow(*catalog, keeper->Used()), families);
+      // A start after font folders changed keeps its answers for the next once they hold.
+      if (keeper->Check(AnswersNow(*catalog, keeper->Used()), families) == KeptStart::Verdict::Held)
+        keeper->KeepChecked(std::move(watchedRead),
+                            [catalog](KeptAnswers& answers) { CompleteForKeeping(*catalog, answers); });
     } else if (smallSet) {
       finished.listCharacters = NameCharacters(*catalog);
     }
