@@ -349,7 +349,7 @@ std::string_view FontCatalog::localised(std::string_view listed, const String& l
   }
 }
 
-const std::vector<String>& FontCatalog::Families() const {
+const PackedTexts& FontCatalog::Families() const {
   std::call_once(sorted_, [this] { sort(); });
   return families_;
 }
@@ -365,35 +365,40 @@ void FontCatalog::sort() const {
   const std::vector<std::string_view>& listed = shown;
   // Sorted as Qt compares (case-insensitive in UTF-16); equal names keep a fixed order by
   // bytes. An ASCII name compares by its lower-case copy, which orders exactly as Qt does;
-  // only names outside ASCII need Qt's comparison, converted once.
+  // only names outside ASCII need Qt's comparison, converted once. Places and offsets of
+  // 32 bits, and UTF-16 copies of those names alone: what the sort holds at 100 000 names
+  // weighs on a first start's peak.
   std::string lowered;
   lowered.reserve(std::accumulate(listed.begin(), listed.end(), std::size_t{0},
                                   [](std::size_t sum, std::string_view name) { return sum + name.size(); }));
-  std::vector<std::string_view> keys(listed.size());
-  std::vector<QString> wide(listed.size());
   for (const std::string_view name : listed) lowered.append(name);
   std::transform(lowered.begin(), lowered.end(), lowered.begin(), lower);
+  constexpr std::uint32_t kAscii = 0xFFFFFFFF;
+  std::vector<std::uint32_t> starts(listed.size()), wideAt(listed.size(), kAscii);
+  std::vector<QString> wide;
   for (std::size_t i = 0, at = 0; i < listed.size(); at += listed[i].size(), ++i) {
-    keys[i] = std::string_view(lowered).substr(at, listed[i].size());
-    if (!isAscii(listed[i])) wide[i] = QString::fromUtf8(listed[i].data(), static_cast<qsizetype>(listed[i].size()));
+    starts[i] = static_cast<std::uint32_t>(at);
+    if (isAscii(listed[i])) continue;
+    wideAt[i] = static_cast<std::uint32_t>(wide.size());
+    wide.push_back(QString::fromUtf8(listed[i].data(), static_cast<qsizetype>(listed[i].size())));
   }
-  auto qt = [&](std::size_t i) {
-    return wide[i].isNull() ? QString::fromLatin1(listed[i].data(), static_cast<qsizetype>(listed[i].size())) : wide[i];
+  auto key = [&](std::uint32_t i) { return std::string_view(lowered).substr(starts[i], listed[i].size()); };
+  auto qt = [&](std::uint32_t i) {
+    return wideAt[i] == kAscii ? QString::fromLatin1(listed[i].data(), static_cast<qsizetype>(listed[i].size()))
+                               : wide[wideAt[i]];
   };
-  std::vector<std::size_t> order(listed.size());
+  std::vector<std::uint32_t> order(listed.size());
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const int byCase = wide[a].isNull() && wide[b].isNull() ? keys[a].compare(keys[b])
-                                                            : QString::compare(qt(a), qt(b), Qt::CaseInsensitive);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int byCase = wideAt[a] == kAscii && wideAt[b] == kAscii ? key(a).compare(key(b))
+                                                                  : QString::compare(qt(a), qt(b), Qt::CaseInsensitive);
     if (byCase != 0) return byCase < 0;
     return listed[a] < listed[b];
   });
-  families_.reserve(order.size());
-  rows_.reserve(order.size());
-  for (std::size_t i : order) {
-    families_.emplace_back(listed[i]);
-    rows_.push_back(static_cast<std::uint32_t>(i));
-  }
+  families_.Reserve(order.size());
+  rows_ = std::move(order);
+  for (const std::uint32_t i : rows_) families_.Append(listed[i]);
+  inLocaleLanguage_ = inLocaleLanguage_ && !localisedNames.empty();
 }
 
 bool FontCatalog::ListInLocaleLanguage() const {

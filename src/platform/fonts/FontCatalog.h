@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/fonts/FontTypes.h"
+#include "platform/fonts/PackedTexts.h"
 
 namespace fonts {
 
@@ -42,8 +43,9 @@ class FontCatalog {
   // another language, a family with a name in that language (FC_FAMILYLANG) that no
   // other family carries is listed under that name, as the desktop's font tools list it.
   // Sorted on the first call, which start-up makes on its worker once Qt's fonts are set;
-  // safe to call from any thread.
-  const std::vector<String>& Families() const;
+  // safe to call from any thread. Packed, as the kept list is: 100 000 names as strings
+  // of their own weighed three times as much.
+  const PackedTexts& Families() const;
 
   // The faces that carry `family`, byte for byte, as any of their names; where none
   // does, those that carry it with ASCII letters in another case; empty for a name no
@@ -81,7 +83,7 @@ class FontCatalog {
   // The names the list is made of, each once, in the order their first faces came, before
   // any is shown in the locale's language.
   const std::vector<std::string_view>& ListedNames() const { return listed_; }
-  // Whether Families() shows names in the locale's language (see Families).
+  // Whether Families() shows any name in the locale's language (see Families).
   bool ListInLocaleLanguage() const;
   // Each row of Families() with the place in Folders() of every folder holding a face
   // listed under it (a pair may come more than once), rows in order. Reads no face.
@@ -133,7 +135,7 @@ class FontCatalog {
   int indexed_[2] = {0, 0};  // faces indexed so far of the system and the application sets
   // Filled once, by the first Families() call on whichever thread (start-up makes it on
   // its worker, once Qt's fonts are set); a reader on another thread meanwhile waits for it.
-  mutable std::vector<String> families_;
+  mutable PackedTexts families_;
   mutable std::vector<std::uint32_t> rows_;  // the place in `listed_` of each row
   mutable bool inLocaleLanguage_ = false;
   mutable std::once_flag sorted_;

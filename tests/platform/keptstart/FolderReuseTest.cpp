@@ -165,12 +165,12 @@ TEST(FolderReuseTest, AStartAfterAFolderChangedListsWhatAFullReadingLists) {
     const fonts::PackedTexts list = fonts::ReuseList(fonts::PackedTexts(kept.families), kept, *changed, reading->names);
     const std::unique_ptr<fonts::FontCatalog> now = fonts::FontCatalog::LoadFile(tree.Conf().toStdString());
     ASSERT_TRUE(now);
-    EXPECT_EQ(list.Strings(), now->Families());
+    EXPECT_EQ(list.Strings(), now->Families().Strings());
 
     // A pick before the fonts are read finds a family only in folders that did not change.
     fonts::FamilyHomes homes = kept.homes;
     fonts::ForgetChangedHomes(homes, *changed, reading->hashes);
-    for (const std::string& family : now->Families()) {
+    for (const std::string& family : now->Families().Strings()) {
       const auto folders = fonts::FoldersOf(homes, family);
       if (!folders) continue;
       const auto keptFolders = fonts::FoldersOf(kept.homes, family);

@@ -102,7 +102,7 @@ TEST(KeptStartDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) {
     c.change(now);
     const std::vector<std::string> families = now.families;
     now.families.clear();
-    EXPECT_EQ(keeper.Check(now, families), c.verdict);
+    EXPECT_EQ(keeper.Check(now, fonts::PackedTexts(families)), c.verdict);
     EXPECT_EQ(QFile::exists(QString::fromStdString(file)), c.verdict == KeptStart::Verdict::Held);
   }
 }
@@ -175,13 +175,12 @@ TEST(KeptStartDecisions, AStartAfterAFontFolderChangedReusesTheRest) {
     before.origins = "0001;00000001;0000;";
     ASSERT_TRUE(fonts::WriteKeptFile(file, before));
 
-    KeptStart keeper(file, "key");
     std::vector<std::string> read;
-    const bool restored = keeper.Restore([](const KeptAnswers&) { return true; },
-                                         [&](const std::vector<std::string>& folders) {
-                                           read = folders;
-                                           return fonts::FolderReading{{"Quill New", "Quill Mu"}, {}};
-                                         });
+    KeptStart keeper(file, "key", [&](const std::vector<std::string>& folders) {
+      read = folders;
+      return fonts::FolderReading{{"Quill New", "Quill Mu"}, {}};
+    });
+    const bool restored = keeper.Restore([](const KeptAnswers&) { return true; });
     ASSERT_EQ(restored, c.reused);
     if (!c.reused) {
       EXPECT_TRUE(read.empty()) << "nothing read of the folders";
@@ -195,7 +194,7 @@ TEST(KeptStartDecisions, AStartAfterAFontFolderChangedReusesTheRest) {
     EXPECT_EQ(keeper.TakeList().Strings(), list);
     KeptAnswers now = keeper.Used();
     if (c.after == After::Dropped) now.songFamily = "Quill New";
-    const KeptStart::Verdict verdict = keeper.Check(now, list);
+    const KeptStart::Verdict verdict = keeper.Check(now, fonts::PackedTexts(list));
     EXPECT_EQ(verdict, c.after == After::Dropped ? KeptStart::Verdict::Dropped : KeptStart::Verdict::Held);
     // As the session does: a need of the fonts waits for the reading, and its check.
     if (c.after == After::NeededFontsEarly) keeper.NeedFonts();
@@ -244,7 +243,7 @@ TEST(KeptStartDecisions, WhatTheFirstPaintKeeps) {
     if (c.neededFontsEarly) keeper.NeedFonts();
     KeptAnswers now = answers();
     if (c.stale) now.rules.clear();
-    keeper.Check(now, answers().families);
+    keeper.Check(now, fonts::PackedTexts(answers().families));
     EXPECT_EQ(keeper.Settle(), c.keeps);
     keeper.NeedFonts();
     EXPECT_EQ(keeper.CurrentPhase(), KeptStart::Phase::Settled) << "a need after the first paint lacks nothing";

@@ -41,7 +41,7 @@ std::string ListOrigins(const FontCatalog& catalog, const FamilyHomes& homes) {
     return {};
   std::string origins;
   std::size_t rows = 0;
-  origins.reserve(catalog.Families().size() * (kPlaceWidth + 1));
+  origins.reserve(catalog.Families().Size() * (kPlaceWidth + 1));
   std::size_t at = 0;  // where the current row's places begin
   catalog.ForEachRowFolder([&](std::size_t row, std::uint32_t folder) {
     if (row == rows) {
@@ -93,7 +93,9 @@ std::optional<std::vector<std::string>> ChangedFontFolders(const KeptAnswers& ke
 
 std::optional<FolderReading> ReadFolders(const std::vector<std::string>& folders) {
   const std::unique_ptr<FontCatalog> catalog = FontCatalog::LoadFolders(folders);
-  if (!catalog) return std::nullopt;
+  // A name in the locale's language shows only where no other family carries it, which
+  // these folders alone cannot tell: such a list is read whole.
+  if (!catalog || catalog->ListInLocaleLanguage()) return std::nullopt;
   FolderReading reading;
   reading.names.assign(catalog->ListedNames().begin(), catalog->ListedNames().end());
   catalog->ForEachNameFolder([&](std::uint32_t hash, std::uint32_t) { reading.hashes.push_back(hash); });

@@ -15,12 +15,15 @@
 
 namespace fonts {
 
-KeptStart::KeptStart(std::string file, std::string key)
-    : file_(std::move(file)), key_(std::move(key)), phase_(file_.empty() ? Phase::Off : Phase::Fresh) {}
+KeptStart::KeptStart(std::string file, std::string key, FolderReader readChanged)
+    : file_(std::move(file)),
+      key_(std::move(key)),
+      readChanged_(std::move(readChanged)),
+      phase_(file_.empty() ? Phase::Off : Phase::Fresh) {}
 
 KeptStart::~KeptStart() { Wait(); }
 
-bool KeptStart::Restore(const std::function<bool(const KeptAnswers&)>& use, const FolderReader& readChanged) {
+bool KeptStart::Restore(const std::function<bool(const KeptAnswers&)>& use) {
   if (phase_ == Phase::Off) {
     qCDebug(logKeptStart, "no kept start: no cache folder, or this start leaves it alone");
     return false;
@@ -40,7 +43,7 @@ bool KeptStart::Restore(const std::function<bool(const KeptAnswers&)>& use, cons
   if (changed != kept->answers.watched.end()) {
     std::optional<std::vector<std::string>> folders;
     std::optional<FolderReading> reading;
-    if (readChanged && (folders = ChangedFontFolders(kept->answers))) reading = readChanged(*folders);
+    if (readChanged_ && (folders = ChangedFontFolders(kept->answers))) reading = readChanged_(*folders);
     if (!reading) {
       qCDebug(logKeptStart, "kept file %s not used: %s changed since it was kept", file_.c_str(),
               changed->path.c_str());
@@ -100,7 +103,7 @@ const char* firstDifference(const KeptAnswers& now, const KeptAnswers& used) {
 
 }  // namespace
 
-KeptStart::Verdict KeptStart::Check(const KeptAnswers& now, const std::vector<std::string>& families) {
+KeptStart::Verdict KeptStart::Check(const KeptAnswers& now, const PackedTexts& families) {
   const bool sameList = ListHash(families) == usedListHash_;
   // The whole value compared, its framing aside (the key and the watched paths decided
   // the restore; the list is compared by its hash): an answer added later is compared too.

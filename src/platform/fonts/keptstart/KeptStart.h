@@ -34,9 +34,13 @@ class KeptStart {
   // What the comparison of a restored start's answers with the fonts found.
   enum class Verdict { Unchecked, Held, Dropped };
 
+  // What a start after a font folder changed reads of the changed folders (ReadFolders).
+  using FolderReader = std::function<std::optional<FolderReading>(const std::vector<std::string>& folders)>;
+
   KeptStart() = default;
-  // `file` "" (no cache folder) keeps nothing.
-  KeptStart(std::string file, std::string key);
+  // `file` "" (no cache folder) keeps nothing. With `readChanged`, a file that only font
+  // folders have changed since is used too (see Restore).
+  KeptStart(std::string file, std::string key, FolderReader readChanged = {});
   ~KeptStart();
   KeptStart(const KeptStart&) = delete;
   KeptStart& operator=(const KeptStart&) = delete;
@@ -46,13 +50,11 @@ class KeptStart {
   const std::string& File() const { return file_; }
   const std::string& Key() const { return key_; }
 
-  // What a start after a font folder changed reads of the changed folders (ReadFolders).
-  using FolderReader = std::function<std::optional<FolderReading>(const std::vector<std::string>& folders)>;
   // Hands the kept answers but the list to `use` when the file is sound, for this key and
-  // current: Restored when `use` takes them, else Fresh. With `readChanged`, a file that
-  // only font folders have changed since is used too (Reused): those folders are read
+  // current: Restored when `use` takes them, else Fresh. Where only font folders changed
+  // and the keeper reads changed folders, it is used too (Reused): those folders are read
   // now, and what a pick before the fonts are read knows of them is forgotten.
-  bool Restore(const std::function<bool(const KeptAnswers&)>& use, const FolderReader& readChanged = {});
+  bool Restore(const std::function<bool(const KeptAnswers&)>& use);
   // The restored start's list, read now (most of the file: read beside the window's
   // building, which needs it last), with the changed folders' names where it was reused;
   // empty once taken, or with nothing restored.
@@ -63,7 +65,7 @@ class KeptStart {
   // Once a restored start has read the fonts: `now` holds what they say for each answer
   // the start used (AnswersNow), `families` the list. Any difference, in the whole value
   // or the list, drops the file.
-  Verdict Check(const KeptAnswers& now, const std::vector<std::string>& families);
+  Verdict Check(const KeptAnswers& now, const PackedTexts& families);
 
   // Once a reused start's check held: its answers kept with the `watched` states the
   // fonts were read under, completed by `complete`. Nothing where the check dropped them,
@@ -82,6 +84,7 @@ class KeptStart {
 
  private:
   std::string file_, key_;
+  FolderReader readChanged_;
   std::atomic<Phase> phase_ = Phase::Off;
   std::atomic<Verdict> verdict_ = Verdict::Unchecked;
   KeptAnswers used_;

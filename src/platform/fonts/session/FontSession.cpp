@@ -67,23 +67,21 @@ Handover build(QtSees sees, KeptStart& keeper) {
   Drawing& d = *h.drawing;
   std::shared_ptr<const FontCatalog> installed;
   if (sees == QtSees::SmallSet && keeper.CurrentPhase() != KeptStart::Phase::Off) {
-    const bool restored = keeper.Restore(
-        [&](const KeptAnswers& kept) {
-          std::optional<std::vector<FcPattern*>> faces = KeptFaces(kept);
-          if (!faces) return false;
-          d.qtSet = std::make_unique<QtFontSet>(kept.rules);
-          // Kept by their own files: those that may be written over are copied again now.
-          d.qtSet->Add(*faces, QtFontSet::Lifetime::Kept);
-          for (FcPattern* face : *faces) FcPatternDestroy(face);
-          d.rules = kept.rules;
-          d.songFamily = kept.songFamily;
-          d.refreshFile = kept.refreshFile;
-          d.absent = kept.absent;
-          d.uncovered.insert(kept.uncovered.begin(), kept.uncovered.end());
-          d.generic.insert(kept.generic.begin(), kept.generic.end());
-          return true;
-        },
-        ReadFolders);
+    const bool restored = keeper.Restore([&](const KeptAnswers& kept) {
+      std::optional<std::vector<FcPattern*>> faces = KeptFaces(kept);
+      if (!faces) return false;
+      d.qtSet = std::make_unique<QtFontSet>(kept.rules);
+      // Kept by their own files: those that may be written over are copied again now.
+      d.qtSet->Add(*faces, QtFontSet::Lifetime::Kept);
+      for (FcPattern* face : *faces) FcPatternDestroy(face);
+      d.rules = kept.rules;
+      d.songFamily = kept.songFamily;
+      d.refreshFile = kept.refreshFile;
+      d.absent = kept.absent;
+      d.uncovered.insert(kept.uncovered.begin(), kept.uncovered.end());
+      d.generic.insert(kept.generic.begin(), kept.generic.end());
+      return true;
+    });
     h.fromKeptFile = restored;
     if (restored) return h;
     installed = FontCatalog::LoadDefault([&](FcConfig* config) { h.watched = WatchedBy(config); });
@@ -115,15 +113,15 @@ struct FontSession::Impl {
 
   // The worker's hand-overs, each taken once on this thread.
   std::future<Handover> prepared;
-  std::future<PackedTexts> keptList;     // a kept start's list, read beside the window's building
-  std::future<Installed> installedRead;  // a kept start's installed fonts, until taken
-  std::future<Finished> reading;         // the worker itself
+  std::future<PackedTexts> keptList;            // a kept start's list, read beside the window's building
+  std::future<Installed> installedRead;         // a kept start's installed fonts, until taken
+  std::future<Finished> reading;                // the worker itself
 
   // This thread's own, once handed over.
   std::unique_ptr<Drawing> drawing;
   std::shared_ptr<const FontCatalog> installed;
   std::vector<WatchedPath> watched;
-  FontFiles opened;  // files opened by name, installed or not
+  FontFiles opened;      // files opened by name, installed or not
 
   // The handover taken: Qt is given its set the first time.
   Drawing& ensure();
@@ -204,7 +202,7 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
   const QtSees sees = QCoreApplication::instance() ? QtSees::FullConfiguration : QtSees::SmallSet;
   if (use == KeptStartUse::Use && sees == QtSees::SmallSet) {
     const std::string key = KeptStartKey();
-    s.keeper = std::make_shared<KeptStart>(KeptFilePath(key), key);
+    s.keeper = std::make_shared<KeptStart>(KeptFilePath(key), key, ReadFolders);
   }
   std::promise<Handover> handover;
   std::promise<PackedTexts> list;
@@ -255,7 +253,7 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
       list.set_value({});
     }
     if (!catalog) return finished;
-    const std::vector<String>& families = catalog->Families();
+    const PackedTexts& families = catalog->Families();
     if (restored) {
       // The watched files say when fonts change, as fontconfig's own caches do; anything
       // they miss (a font changed while the last start read them, a configuration file
@@ -320,7 +318,7 @@ PackedTexts FontSession::InstalledFamilies() {
     if (PackedTexts list = s.keptList.get(); list.Size() > 0) return list;
   Drawing& d = s.complete();
   CoverListedNames(d);
-  return d.catalog ? PackedTexts(d.catalog->Families()) : PackedTexts();
+  return d.catalog ? d.catalog->Families().Copy() : PackedTexts();
 }
 
 QFont FontSession::WithDesignFamily(const QFont& base, const String& family) {
@@ -469,7 +467,7 @@ void FontSession::AdoptInstalled(std::shared_ptr<const FontCatalog> catalog) {
   if (showingInstalled) d.UseCatalog(s.installed);
   if (d.qtSet) d.listCharacters = NameCharacters(*s.installed);
   s.opened.Settle(*s.installed);
-  qCDebug(logWatch, "adopted the installed fonts read again: %zu families", s.installed->Families().size());
+  qCDebug(logWatch, "adopted the installed fonts read again: %zu families", s.installed->Families().Size());
 }
 
 }  // namespace fonts
