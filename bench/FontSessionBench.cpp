@@ -20,7 +20,7 @@ namespace {
 void LoadCatalog(benchmark::State& state) {
   for (auto _ : state) {
     auto catalog = fonts::FontCatalog::LoadDefault();
-    benchmark::DoNotOptimize(catalog->Families().size());
+    benchmark::DoNotOptimize(catalog->Families().Size());
   }
 }
 BENCHMARK(LoadCatalog)->Unit(benchmark::kMillisecond);
@@ -33,7 +33,7 @@ void InstalledFamilies(benchmark::State& state) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     state.ResumeTiming();
     auto catalog = std::make_unique<fonts::FontCatalog>(config);
-    benchmark::DoNotOptimize(catalog->Families().size());
+    benchmark::DoNotOptimize(catalog->Families().Size());
     state.PauseTiming();
     catalog.reset();
     state.ResumeTiming();
@@ -47,7 +47,7 @@ void ReadKeptStart(benchmark::State& state) {
   auto catalog = fonts::FontCatalog::LoadDefault();
   fonts::KeptAnswers kept;
   kept.key = "bench";
-  kept.families = catalog->Families();
+  kept.families = catalog->Families().Strings();
   if (FcStrList* dirs = FcConfigGetFontDirs(catalog->Config())) {
     while (FcChar8* dir = FcStrListNext(dirs)) fonts::WatchTree(reinterpret_cast<const char*>(dir), kept.watched);
     FcStrListDone(dirs);

@@ -132,7 +132,7 @@ TEST(FontCatalogList, EachFamilyOnceInOrder) {
   const auto catalog = FontFixture::Get().Catalog();
   ASSERT_TRUE(catalog);
   // Zeta has two faces, Mu a second (Chinese) name; "quill alpha" sorts first despite its case.
-  EXPECT_EQ(catalog->Families(),
+  EXPECT_EQ(catalog->Families().Strings(),
             (std::vector<std::string>{FontFixture::kAlpha, FontFixture::kAstral, FontFixture::kMu, FontFixture::kThai,
                                       FontFixture::kZeta, FontFixture::kThaiNamed}));
 }
@@ -158,7 +158,7 @@ TEST(FontCatalogList, AgreesWithFontconfig) {
     ASSERT_TRUE(c.built);
     const std::vector<std::string> expected = listedByFontconfig(c.built);
     EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(c.catalog->Families(), expected);
+    EXPECT_EQ(c.catalog->Families().Strings(), expected);
     EXPECT_EQ(listedByFontconfig(c.catalog->Config()), expected);
     FcConfigDestroy(c.built);
   }
@@ -357,7 +357,7 @@ TEST(TextCover, ACharacterThatNoFaceHasGivesQtNothingNew) {
                                                     "<string>%1</string></edit></match>")
                                          .arg(family));
   ASSERT_TRUE(catalog);
-  ASSERT_EQ(catalog->Families(), std::vector<std::string>{family.toStdString()});
+  ASSERT_EQ(catalog->Families().Strings(), std::vector<std::string>{family.toStdString()});
   UsingCatalog using_(catalog);
   const QString fresh = freshPrivateCharacter();
   ASSERT_FALSE(fresh.isEmpty()) << "more runs than the fixture has characters for";
@@ -380,9 +380,9 @@ TEST(TextCover, ACharacterThatNoFaceHasGivesQtNothingNew) {
 }
 
 TEST_F(FixtureFonts, FamilyNamesInEveryScriptShowInTheListWithoutBoxes) {
-  auto window = ShowMainWindow(catalog->Families());
+  auto window = ShowMainWindow(catalog->Families().Strings());
   auto* list = static_cast<QListView*>(WidgetOf(window->List1));
-  ASSERT_EQ(list->model()->rowCount(), static_cast<int>(catalog->Families().size()));
+  ASSERT_EQ(list->model()->rowCount(), static_cast<int>(catalog->Families().Size()));
   for (int row = 0; row < list->model()->rowCount(); ++row) {
     const QString name = list->model()->index(row, 0).data().toString();
     SCOPED_TRACE(name.toStdString());
@@ -405,7 +405,7 @@ TEST_F(FixtureFonts, ANameAddedToAShownListShowsWithoutBoxes) {
 // FixtureFonts: a pick in the window shows the picked faces glyphs with a han fallback and
 // names it in the caption.
 TEST_F(FixtureFonts, PickInTheWindow) {
-  const std::vector<std::string> families = catalog->Families();
+  const std::vector<std::string> families = catalog->Families().Strings();
   auto window = ShowMainWindow(families);
   auto* list = static_cast<QListView*>(WidgetOf(window->List1));
   auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
@@ -479,7 +479,7 @@ TEST(HostileNames, EachPickDrawsItsOwnFaces) {
       {"Star [*] Font", "Twin Seven", "Fish & Chips"},
       {"Fish & Chips", "Twin Eight", "Star [*] Font"},
   };
-  auto window = ShowMainWindow(catalog->Families());
+  auto window = ShowMainWindow(catalog->Families().Strings());
   auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
   auto* list = static_cast<QListView*>(WidgetOf(window->List1));
   std::set<std::string> listed;
@@ -518,7 +518,7 @@ TEST(ChangedFontFile, CutShortWhileShown) {
   ASSERT_TRUE(catalog);
   UsingCatalog using_(std::shared_ptr<FontCatalog>(catalog.get(), [](FontCatalog*) {}));
 
-  auto window = ShowMainWindow(catalog->Families());
+  auto window = ShowMainWindow(catalog->Families().Strings());
   auto* entry = static_cast<forms::LineEntry*>(WidgetOf(window->Text1));
   auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
   struct Case {
@@ -581,7 +581,7 @@ TEST(ChangedFontFile, AKeptFaceChangedInPlaceWhileShown) {
   const QString file = dir.filePath(QStringLiteral("thai.ttf"));
   const QString other = dir.filePath(QStringLiteral("zeta-regular.ttf"));
 
-  auto window = ShowMainWindow(catalog->Families());
+  auto window = ShowMainWindow(catalog->Families().Strings());
   auto* entry = static_cast<forms::LineEntry*>(WidgetOf(window->Text1));
   auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
   auto show = [&](const QString& text) {

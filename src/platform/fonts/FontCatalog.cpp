@@ -72,6 +72,17 @@ std::unique_ptr<FontCatalog> FontCatalog::LoadFile(const std::string& path) {
   return std::make_unique<FontCatalog>(config);
 }
 
+std::unique_ptr<FontCatalog> FontCatalog::LoadFolders(const std::vector<String>& folders) {
+  FcConfig* config = FcInitLoadConfig();
+  if (!config) return nullptr;
+  return std::unique_ptr<FontCatalog>(new FontCatalog(config, folders));
+}
+
+FontCatalog::FontCatalog(FcConfig* config, const std::vector<String>& folders) : config_(config) {
+  FcConfigSetRescanInterval(config_, 0);
+  read(folders);
+}
+
 FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
   // A catalog is read, never rescanned: a rescan would reload every cache mid-run.
   FcConfigSetRescanInterval(config_, 0);
@@ -79,17 +90,21 @@ FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
     index();
     return;
   }
+  std::vector<String> folders;
+  if (FcStrList* dirs = FcConfigGetFontDirs(config_)) {
+    while (FcChar8* dir = FcStrListNext(dirs)) folders.emplace_back(reinterpret_cast<const char*>(dir));
+    FcStrListDone(dirs);
+  }
+  read(folders);
+}
+
+void FontCatalog::read(const std::vector<String>& folders) {
   // Fontconfig checks every offset of a cache file as it maps it, which brings in all of
   // its pages: at 50 000 fonts the caches' pages alone were 75 MB. One configured folder
   // at a time (with its subfolders), each indexed while its pages are still in, with the
   // pages let go behind on another thread, keeps the peak near a few milliseconds' worth
   // of cache. The set is the one FcConfigBuildFonts would build, in the same order, with
   // the same folders and the same rejected fonts.
-  std::vector<String> folders;
-  if (FcStrList* dirs = FcConfigGetFontDirs(config_)) {
-    while (FcChar8* dir = FcStrListNext(dirs)) folders.emplace_back(reinterpret_cast<const char*>(dir));
-    FcStrListDone(dirs);
-  }
   // Letting go from this thread every 1 024 faces cost a fifth of the reading (each time
   // /proc/self/maps read and every cache mapping advised); the other thread does it on
   // the core that start-up leaves free meanwhile.
@@ -264,14 +279,26 @@ void FontCatalog::index() {
         // The list takes each first name once, exactly as written: a name met before only
         // in another case or only as a face's other name still joins it.
         Name& entry = names_[slot - 1];
+        auto listFrom = [&](std::uint32_t place) {
+          if (listedFolders_[place] != folder &&
+              (moreListedFolders_.empty() || moreListedFolders_.back() != std::pair(place, folder)))
+            moreListedFolders_.emplace_back(place, folder);
+        };
         if (entry.listed == 0) {
           listed_.push_back(kept(name));
+          listedFolders_.push_back(folder);
           entry.listed = static_cast<std::uint32_t>(listed_.size());
-        } else if (listed_[entry.listed - 1] != name &&
-                   std::find(variants_.begin(), variants_.end(), name) == variants_.end()) {
+        } else if (listed_[entry.listed - 1] == name) {
+          listFrom(entry.listed - 1);
+        } else if (const auto variant = std::find(variants_.begin(), variants_.end(), name);
+                   variant != variants_.end()) {
+          listFrom(variantListed_[static_cast<std::size_t>(variant - variants_.begin())]);
+        } else {
           // Rare: a first name that differs from another only in case.
           listed_.push_back(kept(name));
+          listedFolders_.push_back(folder);
           variants_.push_back(listed_.back());
+          variantListed_.push_back(static_cast<std::uint32_t>(listed_.size() - 1));
         }
       }
     }
@@ -322,7 +349,7 @@ std::string_view FontCatalog::localised(std::string_view listed, const String& l
   }
 }
 
-const std::vector<String>& FontCatalog::Families() const {
+const PackedTexts& FontCatalog::Families() const {
   std::call_once(sorted_, [this] { sort(); });
   return families_;
 }
@@ -331,36 +358,77 @@ void FontCatalog::sort() const {
   // Under a locale of another language, a family's name in that language where it has one.
   std::vector<std::unique_ptr<String>> localisedNames;
   std::vector<std::string_view> shown = listed_;
-  if (const String language = localeLanguage(); !language.empty())
+  if (const String language = localeLanguage(); !language.empty()) {
+    inLocaleLanguage_ = true;
     for (std::string_view& name : shown) name = localised(name, language, localisedNames);
+  }
   const std::vector<std::string_view>& listed = shown;
   // Sorted as Qt compares (case-insensitive in UTF-16); equal names keep a fixed order by
   // bytes. An ASCII name compares by its lower-case copy, which orders exactly as Qt does;
-  // only names outside ASCII need Qt's comparison, converted once.
+  // only names outside ASCII need Qt's comparison, converted once. Places and offsets of
+  // 32 bits, and UTF-16 copies of those names alone: what the sort holds at 100 000 names
+  // weighs on a first start's peak.
   std::string lowered;
   lowered.reserve(std::accumulate(listed.begin(), listed.end(), std::size_t{0},
                                   [](std::size_t sum, std::string_view name) { return sum + name.size(); }));
-  std::vector<std::string_view> keys(listed.size());
-  std::vector<QString> wide(listed.size());
   for (const std::string_view name : listed) lowered.append(name);
   std::transform(lowered.begin(), lowered.end(), lowered.begin(), lower);
+  constexpr std::uint32_t kAscii = 0xFFFFFFFF;
+  std::vector<std::uint32_t> starts(listed.size()), wideAt(listed.size(), kAscii);
+  std::vector<QString> wide;
   for (std::size_t i = 0, at = 0; i < listed.size(); at += listed[i].size(), ++i) {
-    keys[i] = std::string_view(lowered).substr(at, listed[i].size());
-    if (!isAscii(listed[i])) wide[i] = QString::fromUtf8(listed[i].data(), static_cast<qsizetype>(listed[i].size()));
+    starts[i] = static_cast<std::uint32_t>(at);
+    if (isAscii(listed[i])) continue;
+    wideAt[i] = static_cast<std::uint32_t>(wide.size());
+    wide.push_back(QString::fromUtf8(listed[i].data(), static_cast<qsizetype>(listed[i].size())));
   }
-  auto qt = [&](std::size_t i) {
-    return wide[i].isNull() ? QString::fromLatin1(listed[i].data(), static_cast<qsizetype>(listed[i].size())) : wide[i];
+  auto key = [&](std::uint32_t i) { return std::string_view(lowered).substr(starts[i], listed[i].size()); };
+  auto qt = [&](std::uint32_t i) {
+    return wideAt[i] == kAscii ? QString::fromLatin1(listed[i].data(), static_cast<qsizetype>(listed[i].size()))
+                               : wide[wideAt[i]];
   };
-  std::vector<std::size_t> order(listed.size());
+  std::vector<std::uint32_t> order(listed.size());
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const int byCase = wide[a].isNull() && wide[b].isNull() ? keys[a].compare(keys[b])
-                                                            : QString::compare(qt(a), qt(b), Qt::CaseInsensitive);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int byCase = wideAt[a] == kAscii && wideAt[b] == kAscii ? key(a).compare(key(b))
+                                                                  : QString::compare(qt(a), qt(b), Qt::CaseInsensitive);
     if (byCase != 0) return byCase < 0;
     return listed[a] < listed[b];
   });
-  families_.reserve(order.size());
-  for (std::size_t i : order) families_.emplace_back(listed[i]);
+  families_.Reserve(order.size());
+  rows_ = std::move(order);
+  for (const std::uint32_t i : rows_) families_.Append(listed[i]);
+  inLocaleLanguage_ = inLocaleLanguage_ && !localisedNames.empty();
+}
+
+bool FontCatalog::ListInLocaleLanguage() const {
+  Families();
+  return inLocaleLanguage_;
+}
+
+void FontCatalog::ForEachRowFolder(const std::function<void(std::size_t, std::uint32_t)>& visit) const {
+  Families();
+  std::vector<std::uint32_t> rowOf(rows_.size());
+  for (std::size_t row = 0; row < rows_.size(); ++row) rowOf[rows_[row]] = static_cast<std::uint32_t>(row);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> more;  // by row
+  more.reserve(moreListedFolders_.size());
+  for (const auto& [place, folder] : moreListedFolders_) more.emplace_back(rowOf[place], folder);
+  std::sort(more.begin(), more.end());
+  auto next = more.begin();
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    visit(row, listedFolders_[rows_[row]]);
+    for (; next != more.end() && next->first == row; ++next) visit(row, next->second);
+  }
+}
+
+bool ListedBefore(std::string_view a, std::string_view b) {
+  // As sort() orders: an ASCII pair by its lower-case bytes, any other as Qt compares.
+  const int byCase =
+      isAscii(a) && isAscii(b)
+          ? compareAsciiIgnoringCase(a, b)
+          : QString::compare(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())),
+                             QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive);
+  return byCase != 0 ? byCase < 0 : a < b;
 }
 
 std::vector<FcPattern*> FontCatalog::FacesMatching(const std::vector<String>& families) const {

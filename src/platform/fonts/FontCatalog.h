@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/fonts/FontTypes.h"
+#include "platform/fonts/PackedTexts.h"
 
 namespace fonts {
 
@@ -27,6 +28,10 @@ class FontCatalog {
   static std::unique_ptr<FontCatalog> LoadDefault(const std::function<void(FcConfig*)>& beforeFonts = {});
   // The configuration of one file, with the fonts it names.
   static std::unique_ptr<FontCatalog> LoadFile(const std::string& path);
+  // The configuration fontconfig loads for this process with the fonts of `folders` (each
+  // with its subfolders) alone, as a full reading takes them: a start after a folder
+  // changed reads that folder, not all of them.
+  static std::unique_ptr<FontCatalog> LoadFolders(const std::vector<String>& folders);
 
   explicit FontCatalog(FcConfig* config);  // takes the caller's reference
   ~FontCatalog();
@@ -38,8 +43,9 @@ class FontCatalog {
   // another language, a family with a name in that language (FC_FAMILYLANG) that no
   // other family carries is listed under that name, as the desktop's font tools list it.
   // Sorted on the first call, which start-up makes on its worker once Qt's fonts are set;
-  // safe to call from any thread.
-  const std::vector<String>& Families() const;
+  // safe to call from any thread. Packed, as the kept list is: 100 000 names as strings
+  // of their own weighed three times as much.
+  const PackedTexts& Families() const;
 
   // The faces that carry `family`, byte for byte, as any of their names; where none
   // does, those that carry it with ASCII letters in another case; empty for a name no
@@ -74,6 +80,14 @@ class FontCatalog {
   // Listed names that differ from another only in the case of ASCII letters (one of each
   // such group is not among them).
   const std::vector<std::string_view>& CaseVariants() const { return variants_; }
+  // The names the list is made of, each once, in the order their first faces came, before
+  // any is shown in the locale's language.
+  const std::vector<std::string_view>& ListedNames() const { return listed_; }
+  // Whether Families() shows any name in the locale's language (see Families).
+  bool ListInLocaleLanguage() const;
+  // Each row of Families() with the place in Folders() of every folder holding a face
+  // listed under it (a pair may come more than once), rows in order. Reads no face.
+  void ForEachRowFolder(const std::function<void(std::size_t row, std::uint32_t folder)>& visit) const;
   // The hash of a name the catalog keeps, equal for names that differ only in ASCII case.
   static std::uint32_t NameHash(std::string_view name);
 
@@ -82,6 +96,10 @@ class FontCatalog {
   // kept in `names`.
   std::string_view localised(std::string_view listed, const String& language,
                              std::vector<std::unique_ptr<String>>& names) const;
+  // A catalog of the fonts of `folders` alone (see LoadFolders).
+  FontCatalog(FcConfig* config, const std::vector<String>& folders);
+  // Adds the fonts of `folders`, one at a time, each indexed as it is read.
+  void read(const std::vector<String>& folders);
   // Fills families_ (see Families).
   void sort() const;
   // Indexes the faces the configuration gained since the last call.
@@ -104,15 +122,22 @@ class FontCatalog {
   };
 
   FcConfig* config_;
-  std::vector<std::string_view> listed_;    // in the catalog's own memory
-  std::vector<std::string_view> variants_;  // listed names that differ from another only in case
+  std::vector<std::string_view> listed_;      // in the catalog's own memory
+  std::vector<std::string_view> variants_;    // listed names that differ from another only in case
+  std::vector<std::uint32_t> variantListed_;  // the place in `listed_` of each of `variants_`
+  // The folder of each listed name's first face, and of its faces in other folders (by
+  // place in `listed_`): a start after a change keeps the names of the folders it did not read.
+  std::vector<std::uint32_t> listedFolders_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> moreListedFolders_;
   std::vector<std::unique_ptr<char[]>> keptChunks_;
   char* keptAt_ = nullptr;
   std::size_t keptLeft_ = 0;
   int indexed_[2] = {0, 0};  // faces indexed so far of the system and the application sets
   // Filled once, by the first Families() call on whichever thread (start-up makes it on
   // its worker, once Qt's fonts are set); a reader on another thread meanwhile waits for it.
-  mutable std::vector<String> families_;
+  mutable PackedTexts families_;
+  mutable std::vector<std::uint32_t> rows_;  // the place in `listed_` of each row
+  mutable bool inLocaleLanguage_ = false;
   mutable std::once_flag sorted_;
   // Every (name, face) pair, as chains through `faces_` and `next_`; `slots_` is an open
   // hash table over `names_` (one allocation rather than one per name: at 10 000 fonts
@@ -132,6 +157,10 @@ class FontCatalog {
 // `name` with its case folded as fontconfig folds family names, without spaces: names
 // fontconfig's matching takes as one are the same here.
 String LooseName(std::string_view name);
+
+// Whether `a` comes before `b` in Families(): the order Qt compares them in, case
+// ignored, and by their bytes where that finds them equal.
+bool ListedBefore(std::string_view a, std::string_view b);
 
 // Whether two names are equal with ASCII letters of either case taken as one.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);

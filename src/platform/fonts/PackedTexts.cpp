@@ -29,6 +29,13 @@ PackedTexts::PackedTexts(const std::vector<std::string>& texts) {
   for (const std::string& text : texts) Append(text);
 }
 
+PackedTexts PackedTexts::Copy() const {
+  PackedTexts copy;
+  copy.Reserve(Size());
+  for (std::size_t row = 0; row < Size(); ++row) copy.Append(At(row));
+  return copy;
+}
+
 void PackedTexts::Append(std::string_view text) {
   // A block that holds one long text is full.
   if (blocks_.empty() || blocks_.back().capacity > kBlockSize ||

@@ -27,6 +27,8 @@ class PackedTexts {
   std::string_view At(std::size_t row) const;
   // Each text as a string of its own.
   std::vector<std::string> Strings() const;
+  // The same texts, packed anew (the blocks are owned, not shared).
+  PackedTexts Copy() const;
 
   // Visits the bytes of the texts from `first` to the end in as few pieces as they are
   // stored in: each piece holds whole texts, in order.

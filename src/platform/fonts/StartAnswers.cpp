@@ -105,7 +105,9 @@ StartSet ChooseStartSet(const FontCatalog& catalog, DesktopMatch& match, const S
 std::vector<char32_t> NameCharacters(const FontCatalog& catalog) {
   std::bitset<128> ascii;
   std::unordered_set<char32_t> other;
-  for (const std::string_view name : catalog.Families()) {
+  const PackedTexts& families = catalog.Families();
+  for (std::size_t row = 0; row < families.Size(); ++row) {
+    const std::string_view name = families.At(row);
     bool plain = true;
     for (char c : name) {
       const auto byte = static_cast<unsigned char>(c);
@@ -137,8 +139,10 @@ std::vector<String> FamiliesTheRulesName(const FontCatalog& catalog) {
     FcStrListDone(files);
   }
   std::vector<String> named;
-  for (const String& family : catalog.Families())
-    if (texts.contains(LooseName(family)) && RulesName(catalog.Config(), family)) named.push_back(family);
+  const PackedTexts& families = catalog.Families();
+  for (std::size_t row = 0; row < families.Size(); ++row)
+    if (const String family(families.At(row)); texts.contains(LooseName(family)) && RulesName(catalog.Config(), family))
+      named.push_back(family);
   std::sort(named.begin(), named.end());
   return named;
 }

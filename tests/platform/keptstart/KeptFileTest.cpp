@@ -28,7 +28,9 @@ using fonts::WatchedPath;
 KeptAnswers Sample() {
   KeptAnswers s;
   s.key = "fontconfig 21401\nLANG=zh_CN.UTF-8\n";
-  s.watched = {{"/etc/fonts/fonts.conf", "2049 12 33188 2000 1.5 1.5"}, {"/nowhere", "missing"}};
+  s.watched = {{"/etc/fonts/fonts.conf", "2049 12 33188 2000 1.5 1.5", fonts::WatchedKind::Rules},
+               {"/nowhere", "missing", fonts::WatchedKind::Rules},
+               {"/usr/share/fonts/truetype", "2049 13 16877 4096 1.5 1.5", fonts::WatchedKind::FontFolder}};
   s.rules = "<alias><family>sans-serif</family></alias>";
   s.songFamily = "AR PL UMing CN";
   s.refreshFile = "/usr/share/fonts/a b.ttf";
@@ -51,6 +53,9 @@ KeptAnswers Sample() {
                 "\u202Eevil",
                 "宋体",
                 std::string(300, 'x')};
+  // Every name from the first folder, the last from both.
+  for (std::size_t row = 0; row + 1 < s.families.size(); ++row) s.origins += "0000;";
+  s.origins += "00000001;";
   return s;
 }
 
@@ -69,19 +74,32 @@ TEST(KeptFileTest, RefusesEveryCutOfAFile) {
 
 TEST(KeptFileTest, RefusesWhatItDidNotWrite) {
   const std::string good = fonts::Serialize(Sample());
-  const std::string header = "quillory-startup 2\n";
+  const std::string header = "quillory-startup 3\n";
   const std::string keyed = header + "key 0\n\n";
   auto withRules = [](const char* rules) {
     KeptAnswers s;
     s.rules = rules;
     return fonts::Serialize(s);
   };
+  auto withOrigins = [](std::string origins) {
+    KeptAnswers s = Sample();
+    s.origins = std::move(origins);
+    return fonts::Serialize(s);
+  };
+  const std::string origins = Sample().origins;
   struct Case {
     const char* what;
     std::string text;
   };
   const Case cases[] = {
       {"an earlier format", "quillory-startup 1\n" + good.substr(header.size())},
+      {"the format before origins", "quillory-startup 2\n" + good.substr(header.size())},
+      {"origins of a row less", withOrigins(origins.substr(5))},
+      {"origins of a row more", withOrigins(origins + "0000;")},
+      {"origins of a folder not kept", withOrigins(origins.substr(5) + "0002;")},
+      {"origins cut inside a place", withOrigins(origins.substr(0, origins.size() - 3) + ";")},
+      {"a row of no folder", withOrigins(origins.substr(5) + ";")},
+      {"origins in upper-case digits", withOrigins("000A;" + origins.substr(5))},
       {"bytes after the end", good + "x"},
       {"an unknown record", header + "key 0\n\ncolour 3\nred\nend 0\n\n"},
       {"no key", header + "end 0\n\n"},

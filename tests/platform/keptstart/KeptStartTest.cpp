@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,7 +102,7 @@ TEST(KeptStartDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) {
     c.change(now);
     const std::vector<std::string> families = now.families;
     now.families.clear();
-    EXPECT_EQ(keeper.Check(now, families), c.verdict);
+    EXPECT_EQ(keeper.Check(now, fonts::PackedTexts(families)), c.verdict);
     EXPECT_EQ(QFile::exists(QString::fromStdString(file)), c.verdict == KeptStart::Verdict::Held);
   }
 }
@@ -134,6 +136,87 @@ TEST(KeptStartDecisions, AFileThatIsNotThisStartsIsNotRestored) {
   }
 }
 
+// A start after a font folder changed: it uses the kept answers with the changed folder's
+// names read again, and keeps its answers for the next once they hold; a start whose
+// configuration changed reads everything.
+TEST(KeptStartDecisions, AStartAfterAFontFolderChangedReusesTheRest) {
+  enum class After { Holds, Dropped, NeededFontsEarly, RulesChanged };
+  struct Case {
+    const char* what;
+    After after;
+    bool reused;
+    bool checkKeeps;   // KeepChecked writes the file
+    bool settleKeeps;  // the first paint does
+  };
+  const Case cases[] = {
+      {"its answers hold", After::Holds, true, true, false},
+      {"its answers turn out stale", After::Dropped, true, false, false},
+      {"it needed the fonts before its first paint", After::NeededFontsEarly, true, false, true},
+      {"a configuration file changed too", After::RulesChanged, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir cache;
+    const std::string top = cache.path().toStdString();
+    const std::string file = top + "/quillory/fonts-0123456789abcdef";
+    const std::string kept = top + "/kept", changed = top + "/changed", rules = top + "/fonts.conf";
+    ASSERT_EQ(mkdir(kept.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(changed.c_str(), 0700), 0);
+    writeAll(rules, "<fontconfig/>");
+    KeptAnswers before = answers();
+    before.faces = {"Quill Zeta:file=" + kept + "/zeta.ttf"};
+    before.refreshFile = kept + "/zeta.ttf";
+    before.watched = {{rules, fonts::PathState(rules), fonts::WatchedKind::Rules},
+                      {kept, fonts::PathState(kept), fonts::WatchedKind::FontFolder},
+                      {changed, "as it was", fonts::WatchedKind::FontFolder}};
+    if (c.after == After::RulesChanged) before.watched.front().state = "as it was";
+    before.homes = {{kept, changed}, ""};
+    before.families = {"Quill Gone", "Quill Mu", "Quill Zeta"};  // from `changed`, both, `kept`
+    before.origins = "0001;00000001;0000;";
+    ASSERT_TRUE(fonts::WriteKeptFile(file, before));
+
+    std::vector<std::string> read;
+    KeptStart keeper(file, "key", [&](const std::vector<std::string>& folders) {
+      read = folders;
+      return fonts::FolderReading{{"Quill New", "Quill Mu"}, {}};
+    });
+    const bool restored = keeper.Restore([](const KeptAnswers&) { return true; });
+    ASSERT_EQ(restored, c.reused);
+    if (!c.reused) {
+      EXPECT_TRUE(read.empty()) << "nothing read of the folders";
+      EXPECT_EQ(keeper.CurrentPhase(), KeptStart::Phase::Fresh);
+      EXPECT_EQ(keeper.Settle(), c.settleKeeps);
+      continue;
+    }
+    EXPECT_EQ(read, std::vector<std::string>{changed});
+    EXPECT_EQ(keeper.CurrentPhase(), KeptStart::Phase::Reused);
+    const std::vector<std::string> list{"Quill Mu", "Quill New", "Quill Zeta"};
+    EXPECT_EQ(keeper.TakeList().Strings(), list);
+    KeptAnswers now = keeper.Used();
+    if (c.after == After::Dropped) now.songFamily = "Quill New";
+    const KeptStart::Verdict verdict = keeper.Check(now, fonts::PackedTexts(list));
+    EXPECT_EQ(verdict, c.after == After::Dropped ? KeptStart::Verdict::Dropped : KeptStart::Verdict::Held);
+    // As the session does: a need of the fonts waits for the reading, and its check.
+    if (c.after == After::NeededFontsEarly) keeper.NeedFonts();
+    EXPECT_EQ(keeper.Settle(), c.settleKeeps);
+    const std::vector<fonts::WatchedPath> watchedNow = {
+        {changed, fonts::PathState(changed), fonts::WatchedKind::FontFolder}};
+    keeper.KeepChecked(watchedNow, [&](KeptAnswers& a) { a.families = list; });
+    keeper.Wait();
+    const std::optional<KeptAnswers> written = fonts::ReadKeptAnswers(file, "key");
+    if (c.checkKeeps) {
+      ASSERT_TRUE(written);
+      EXPECT_EQ(written->watched, watchedNow);
+      EXPECT_EQ(written->families, list);
+      EXPECT_EQ(written->songFamily, before.songFamily);
+    } else if (c.after == After::Dropped) {
+      EXPECT_FALSE(written) << "dropped";
+    } else {
+      EXPECT_EQ(written, before) << "left for the start that needed the fonts to keep";
+    }
+  }
+}
+
 // What a start keeps at its first paint: its own answers when it read the fonts, or when
 // kept ones lacked something and held; nothing when the kept ones had every answer, or
 // turned out stale.
@@ -160,12 +243,59 @@ TEST(KeptStartDecisions, WhatTheFirstPaintKeeps) {
     if (c.neededFontsEarly) keeper.NeedFonts();
     KeptAnswers now = answers();
     if (c.stale) now.rules.clear();
-    keeper.Check(now, answers().families);
+    keeper.Check(now, fonts::PackedTexts(answers().families));
     EXPECT_EQ(keeper.Settle(), c.keeps);
     keeper.NeedFonts();
     EXPECT_EQ(keeper.CurrentPhase(), KeptStart::Phase::Settled) << "a need after the first paint lacks nothing";
   }
   EXPECT_FALSE(KeptStart().Settle()) << "a start without a cache folder keeps nothing";
+}
+
+// What a process that can mount a small file system of its own found, as its exit status.
+enum RoomForOne : int { Kept = 0, CannotMount, FirstNotWritten, NotKeptAfterTheChange, NotUsedNext };
+
+// In a mount namespace of its own (a user namespace too where the process is not root), a
+// cache folder with room for one kept file, and two starts after a font changed.
+int startsInRoomForOne(const std::string& mountPoint) {
+  if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return CannotMount;
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=12k,mode=0700") != 0)
+    return CannotMount;
+  const std::string file = mountPoint + "/quillory/fonts-0123456789abcdef";
+  const std::string font = mountPoint + "/font";
+  KeptAnswers kept = answers();
+  kept.families.clear();
+  for (int i = 0; i < 500; ++i) kept.families.push_back("Quill " + std::to_string(10000 + i));  // two pages of three
+  kept.watched = {{font, fonts::PathState(font), fonts::WatchedKind::FontFolder}};
+  if (!fonts::WriteKeptFile(file, kept)) return FirstNotWritten;
+  writeAll(font, "a font added");
+  {
+    KeptStart afterTheChange(file, "key");
+    if (afterTheChange.Restore([](const KeptAnswers&) { return true; })) return NotKeptAfterTheChange;
+    kept.watched = {{font, fonts::PathState(font), fonts::WatchedKind::FontFolder}};
+    afterTheChange.Keep(kept);
+    afterTheChange.Wait();
+  }
+  if (fonts::ReadKeptAnswers(file, "key") != kept) return NotKeptAfterTheChange;
+  KeptStart next(file, "key");
+  return next.Restore([](const KeptAnswers&) { return true; }) ? Kept : NotUsedNext;
+}
+
+// A cache folder with room for one kept file only (a nearly full disk, a quota): the start
+// after the fonts changed replaces the stale file with its own, and the next start uses it.
+TEST(KeptStartDecisions, AFolderWithRoomForOneFileKeepsOnceAndTheNextStartUsesIt) {
+  QTemporaryDir dir;
+  const pid_t child = fork();
+  if (child == 0) _exit(startsInRoomForOne(dir.path().toStdString()));
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const char* said[] = {"kept, and used next", "", "the first file was not written",
+                        "the start after the change kept nothing", "the start after that did not use it"};
+  if (WEXITSTATUS(status) == CannotMount)
+    GTEST_SKIP() << "no small file system: neither a mount namespace nor a user namespace may be made here";
+  EXPECT_EQ(WEXITSTATUS(status), Kept) << said[std::min<int>(WEXITSTATUS(status), NotUsedNext)];
 }
 
 // Earlier starts' leftovers go: new files whose writer ended, and other surroundings'
@@ -209,10 +339,14 @@ TEST(KeptStartDecisions, LeftoversRemoved) {
 // Starts of the probe in a cache folder and a fontconfig configuration of the test's own.
 class ProbeStarts {
  public:
-  explicit ProbeStarts(const std::string& fontconfigFile) {
+  // Whether a start logs why it used its kept file or not (see KeptStart).
+  enum class Log { Quiet, KeptStart };
+  explicit ProbeStarts(const std::string& fontconfigFile, Log log = Log::Quiet) {
     env_ = QProcessEnvironment::systemEnvironment();
     env_.insert(QStringLiteral("XDG_CACHE_HOME"), cache_.path());
     env_.insert(QStringLiteral("FONTCONFIG_FILE"), QString::fromStdString(fontconfigFile));
+    if (log == Log::KeptStart)
+      env_.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillory.fonts.keptstart.debug=true"));
   }
 
   struct Run {
@@ -390,6 +524,66 @@ TEST(KeptStartFiles, AConfigurationFileBehindAnOptionalIncludeShowsAtTheNextButO
   ASSERT_TRUE(next.exited) << next.output;
   EXPECT_EQ(next.grey, 0) << "the new rule: no antialiasing";
   EXPECT_TRUE(isKeptFile(starts.keptFile()));
+}
+
+// A font added to a folder of its own and taken out again, as a user installs and removes
+// one: each start after the change reads that folder alone, lists what a reading of every
+// font lists, and keeps its answers, so the start after it is a kept start.
+TEST(KeptStartFiles, AStartAfterAFontChangedReadsItsFolderAloneAndKeepsForTheNext) {
+  QTemporaryDir dir;
+  const QDir root(dir.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("conf")) && root.mkpath(QStringLiteral("fonts/a")) &&
+              root.mkpath(QStringLiteral("fonts/b")) && root.mkpath(QStringLiteral("changes")));
+  const QString fixtureFonts = QFileInfo(QString::fromStdString(FontFixture::Get().ConfigFile())).path();
+  for (const char* file : {"a/zeta-regular.ttf", "a/zeta-bold.ttf", "b/thai.ttf"})
+    ASSERT_TRUE(QFile::copy(fixtureFonts + "/" + QFileInfo(QString::fromUtf8(file)).fileName(),
+                            root.filePath(QStringLiteral("fonts/") + file)));
+  // The changes last: a face added there comes after every other in fontconfig's order.
+  const QString conf =
+      WriteFontsConf(root.filePath(QStringLiteral("conf/fonts.conf")),
+                     {root.filePath(QStringLiteral("fonts")), root.filePath(QStringLiteral("changes"))},
+                     root.filePath(QStringLiteral("fc-cache")));
+  ASSERT_FALSE(conf.isEmpty());
+  const QString spare = root.filePath(QStringLiteral("changes/alpha.ttf"));
+  const ProbeStarts starts(conf.toStdString(), ProbeStarts::Log::KeptStart);
+  ASSERT_TRUE(starts.start().exited) << "fontconfig's caches made";
+  auto listed = [](const ProbeStarts::Run& run) {
+    std::size_t count = 0;
+    const std::string lines = "\n" + run.output;  // what the probe prints starts a line
+    const auto at = lines.find("\nfamilies ");
+    return at != std::string::npos && std::sscanf(lines.c_str() + at, "\nfamilies %zu", &count) == 1 ? count : 0;
+  };
+  const ProbeStarts::Run kept = starts.start();
+  ASSERT_TRUE(kept.exited) << kept.output;
+  ASSERT_NE(kept.output.find("used: current"), std::string::npos) << kept.output;
+  const std::size_t families = listed(kept);
+  ASSERT_GT(families, 0u);
+
+  struct Step {
+    const char* what;
+    std::function<bool()> change;
+    std::size_t families;
+  };
+  const Step steps[] = {
+      {"a font added", [&] { return QFile::copy(fixtureFonts + QStringLiteral("/alpha.ttf"), spare); }, families + 1},
+      {"the font removed", [&] { return QFile::remove(spare); }, families},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.change());
+    const ProbeStarts::Run changed = starts.start();
+    ASSERT_TRUE(changed.exited) << changed.output;
+    EXPECT_NE(changed.output.find("used but for 1 changed font folders (" +
+                                  root.filePath(QStringLiteral("changes")).toStdString()),
+              std::string::npos)
+        << changed.output;
+    EXPECT_EQ(listed(changed), step.families) << changed.output;
+    EXPECT_NE(changed.output.find(" held: "), std::string::npos) << changed.output;
+    const ProbeStarts::Run next = starts.start();
+    ASSERT_TRUE(next.exited) << next.output;
+    EXPECT_NE(next.output.find("used: current"), std::string::npos) << "a kept start: " << next.output;
+    EXPECT_EQ(listed(next), step.families);
+  }
 }
 
 // The files of the faces a kept file gives Qt.

@@ -19,7 +19,7 @@
 namespace fonts {
 namespace {
 
-constexpr std::string_view kHeader = "quillory-startup 2\n";
+constexpr std::string_view kHeader = "quillory-startup 3\n";
 
 // Each field a record "<tag> <length>\n<bytes>\n": names and patterns may hold any byte
 // but NUL, newlines included.
@@ -109,14 +109,15 @@ bool parseAnswers(std::string_view text, std::optional<std::string_view> key, Ke
   s.key = bytes;
   bool listed = false;
   while (reader.next(tag, bytes)) {
-    if (tag == "end") return reader.atEnd() && AreRenderingRules(s.rules);
+    if (tag == "end")
+      return reader.atEnd() && AreRenderingRules(s.rules) && OriginsFit(s.origins, list.count, s.homes.folders.size());
     if (tag == "families") {
       if (listed || (!bytes.empty() && bytes.back() != '\0')) return false;  // once, whole
       listed = true;
       list.names = bytes;
       list.count = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
-    } else if (tag == "path") {
-      s.watched.push_back({std::string(bytes), {}});
+    } else if (tag == "path" || tag == "font-path") {
+      s.watched.push_back({std::string(bytes), {}, tag == "path" ? WatchedKind::Rules : WatchedKind::FontFolder});
       if (!reader.next(tag, bytes) || tag != "state") return false;
       s.watched.back().state = bytes;
     } else if (tag == "rules") {
@@ -140,6 +141,8 @@ bool parseAnswers(std::string_view text, std::optional<std::string_view> key, Ke
       s.homes.folders.emplace_back(bytes);
     } else if (tag == "homes") {
       s.homes.entries = bytes;
+    } else if (tag == "origins") {
+      s.origins = bytes;
     } else {
       return false;
     }
@@ -183,11 +186,31 @@ bool processRuns(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == E
 
 }  // namespace
 
+bool OriginsFit(std::string_view origins, std::size_t rows, std::size_t folders) {
+  if (origins.empty()) return true;
+  std::size_t row = 0, width = 0;
+  for (std::size_t i = 0; i < origins.size(); ++i) {
+    if (origins[i] == kOriginRowEnd) {
+      if (width == 0 || width % kOriginWidth != 0) return false;  // whole places, at least one
+      ++row;
+      width = 0;
+      continue;
+    }
+    if (!((origins[i] >= '0' && origins[i] <= '9') || (origins[i] >= 'a' && origins[i] <= 'f'))) return false;
+    if (++width % kOriginWidth != 0) continue;
+    std::uint32_t place = 0;
+    const char* last = origins.data() + i + 1;
+    const auto [end, error] = std::from_chars(last - kOriginWidth, last, place, 16);
+    if (error != std::errc() || end != last || place >= folders) return false;
+  }
+  return width == 0 && row == rows;
+}
+
 std::string Serialize(const KeptAnswers& s) {
   std::string out(kHeader);
   record(out, "key", s.key);
   for (const WatchedPath& w : s.watched) {
-    record(out, "path", w.path);
+    record(out, w.kind == WatchedKind::Rules ? "path" : "font-path", w.path);
     record(out, "state", w.state);
   }
   record(out, "rules", s.rules);
@@ -203,6 +226,7 @@ std::string Serialize(const KeptAnswers& s) {
   std::string names;
   for (const std::string& name : s.families) names.append(name).push_back('\0');
   record(out, "families", names);
+  record(out, "origins", s.origins);
   record(out, "end", "");
   return out;
 }
@@ -335,22 +359,34 @@ bool WriteKeptFile(const std::string& file, const KeptAnswers& answers) {
   };
   const std::string text = Serialize(answers);
   const std::string temporary = file + ".new-" + std::to_string(getpid());
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-  int fd = open(temporary.c_str(), kFlags, 0600);
-  if (fd < 0 && errno == EEXIST) {
-    // The name carries this process's number, so nothing else may write there: what is
-    // there was left by an earlier process of that number, or put there to trap this one.
+  // The new file beside the old: false where it could not be written whole.
+  auto writeBeside = [&] {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = open(temporary.c_str(), kFlags, 0600);
+    if (fd < 0 && errno == EEXIST) {
+      // The name carries this process's number, so nothing else may write there: what is
+      // there was left by an earlier process of that number, or put there to trap this one.
+      unlink(temporary.c_str());
+      fd = open(temporary.c_str(), kFlags, 0600);
+    }
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = write(fd, text.data() + done, text.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    if (close(fd) == 0 && done == text.size()) return true;
     unlink(temporary.c_str());
-    fd = open(temporary.c_str(), kFlags, 0600);
+    return false;
+  };
+  // The old file is stale once a start writes a new one: where both do not fit (a nearly
+  // full disk or quota), it goes first, so that this start keeps and the next uses it
+  // rather than finding nothing and writing again.
+  if (!writeBeside()) {
+    unlink(file.c_str());
+    if (!writeBeside()) return failed({});
   }
-  if (fd < 0) return failed({});
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  if (close(fd) != 0 || done != text.size()) return failed(temporary);
   if (rename(temporary.c_str(), file.c_str()) != 0) {
     // An empty folder in the file's place goes; one with anything in it is not ours to empty.
     if ((errno != EISDIR && errno != ENOTEMPTY && errno != EEXIST) || rmdir(file.c_str()) != 0 ||

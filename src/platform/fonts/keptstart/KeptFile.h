@@ -24,8 +24,8 @@
 namespace fonts {
 
 // What a start answered, and under what, as a kept file holds it. Every field but the
-// key, the watched paths and the list is an answer that the check after a kept start
-// compares (see KeptStart::Check): a field added here is compared too.
+// key, the watched paths, the list and its origins is an answer that the check after a
+// kept start compares (see KeptStart::Check): a field added here is compared too.
 struct KeptAnswers {
   std::string key;                   // what else the answers depend on (see KeptStartKey)
   std::vector<WatchedPath> watched;  // taken before the fonts were read
@@ -42,8 +42,20 @@ struct KeptAnswers {
   std::vector<std::string> named;
   FamilyHomes homes;
   std::vector<std::string> families;  // the list, sorted
+  // Which of `homes.folders` each name of the list comes from (see ListOrigins): a start
+  // after a font folder changed keeps the names of the others. Empty where unknown.
+  std::string origins;
   bool operator==(const KeptAnswers&) const = default;
 };
+
+// A row of KeptAnswers::origins: the places of its folders in this many hex digits each,
+// then this mark.
+inline constexpr std::size_t kOriginWidth = 4;
+inline constexpr char kOriginRowEnd = ';';
+
+// Whether `origins` are origins of a list of `rows` names over `folders` folders (or
+// none at all).
+bool OriginsFit(std::string_view origins, std::size_t rows, std::size_t folders);
 
 std::string Serialize(const KeptAnswers& answers);
 // nullopt for anything that is not a whole kept file as Serialize writes it, or whose
@@ -109,7 +121,9 @@ inline constexpr long kLargestKeptFile = 32L << 20;
 
 // Written whole or not at all (a new file, made exclusively, renamed over whatever is at
 // `file`), readable by the user only. False when it could not be; the file kept before is
-// then removed too, as it no longer says what the fonts are.
+// then removed too, as it no longer says what the fonts are. A folder with room for one
+// file only gets the new one all the same: the old goes first, and the writing is tried
+// once more.
 bool WriteKeptFile(const std::string& file, const KeptAnswers& answers);
 
 }  // namespace fonts

@@ -15,8 +15,11 @@
 
 namespace fonts {
 
-KeptStart::KeptStart(std::string file, std::string key)
-    : file_(std::move(file)), key_(std::move(key)), phase_(file_.empty() ? Phase::Off : Phase::Fresh) {}
+KeptStart::KeptStart(std::string file, std::string key, FolderReader readChanged)
+    : file_(std::move(file)),
+      key_(std::move(key)),
+      readChanged_(std::move(readChanged)),
+      phase_(file_.empty() ? Phase::Off : Phase::Fresh) {}
 
 KeptStart::~KeptStart() { Wait(); }
 
@@ -35,20 +38,39 @@ bool KeptStart::Restore(const std::function<bool(const KeptAnswers&)>& use) {
     qCDebug(logKeptStart, "kept file %s not used: kept for other surroundings", file_.c_str());
     return false;
   }
-  for (const WatchedPath& w : kept->answers.watched)
-    if (PathState(w.path) != w.state) {
-      qCDebug(logKeptStart, "kept file %s not used: %s changed since it was kept", file_.c_str(), w.path.c_str());
+  const auto changed = std::find_if(kept->answers.watched.begin(), kept->answers.watched.end(),
+                                    [](const WatchedPath& w) { return PathState(w.path) != w.state; });
+  if (changed != kept->answers.watched.end()) {
+    std::optional<std::vector<std::string>> folders;
+    std::optional<FolderReading> reading;
+    if (readChanged_ && (folders = ChangedFontFolders(kept->answers))) reading = readChanged_(*folders);
+    if (!reading) {
+      qCDebug(logKeptStart, "kept file %s not used: %s changed since it was kept", file_.c_str(),
+              changed->path.c_str());
       return false;
     }
+    // Their homes may be other ones now: a pick of their names waits for the fonts.
+    ForgetChangedHomes(kept->answers.homes, *folders, reading->hashes);
+    changed_ = std::move(*folders);
+    changedNames_ = std::move(reading->names);
+  }
   used_ = std::move(kept->answers);
   if (!use(used_)) {
     qCDebug(logKeptStart, "kept file %s not used: a face it names cannot be read back", file_.c_str());
+    changed_.clear();
+    changedNames_.clear();
     return false;
   }
   list_ = std::move(kept);
-  phase_ = Phase::Restored;
-  qCDebug(logKeptStart, "kept file %s used: current for these surroundings and all %zu watched paths", file_.c_str(),
-          used_.watched.size());
+  if (changed_.empty()) {
+    phase_ = Phase::Restored;
+    qCDebug(logKeptStart, "kept file %s used: current for these surroundings and all %zu watched paths", file_.c_str(),
+            used_.watched.size());
+  } else {
+    phase_ = Phase::Reused;
+    qCDebug(logKeptStart, "kept file %s used but for %zu changed font folders (%s first), read again", file_.c_str(),
+            changed_.size(), changed_.front().c_str());
+  }
   return true;
 }
 
@@ -56,6 +78,8 @@ PackedTexts KeptStart::TakeList() {
   if (!list_) return {};
   PackedTexts list = list_->TakeList();
   list_.reset();
+  if (!changed_.empty()) list = ReuseList(list, used_, changed_, changedNames_);
+  changedNames_.clear();
   usedListHash_ = ListHash(list);
   return list;
 }
@@ -79,7 +103,7 @@ const char* firstDifference(const KeptAnswers& now, const KeptAnswers& used) {
 
 }  // namespace
 
-KeptStart::Verdict KeptStart::Check(const KeptAnswers& now, const std::vector<std::string>& families) {
+KeptStart::Verdict KeptStart::Check(const KeptAnswers& now, const PackedTexts& families) {
   const bool sameList = ListHash(families) == usedListHash_;
   // The whole value compared, its framing aside (the key and the watched paths decided
   // the restore; the list is compared by its hash): an answer added later is compared too.
@@ -87,6 +111,7 @@ KeptStart::Verdict KeptStart::Check(const KeptAnswers& now, const std::vector<st
   answers.key = used_.key;
   answers.watched = used_.watched;
   answers.families = used_.families;
+  answers.origins = used_.origins;
   const bool same = sameList && answers == used_;
   verdict_ = same ? Verdict::Held : Verdict::Dropped;
   if (same)
@@ -99,14 +124,28 @@ KeptStart::Verdict KeptStart::Check(const KeptAnswers& now, const std::vector<st
   return verdict_;
 }
 
+void KeptStart::KeepChecked(std::vector<WatchedPath> watched, std::function<void(KeptAnswers&)> complete) {
+  // Only from Reused: a start that needed its fonts sooner (Lacking) keeps at its first paint.
+  Phase reused = Phase::Reused;
+  if (verdict_ != Verdict::Held || !phase_.compare_exchange_strong(reused, Phase::Settled)) return;
+  KeptAnswers answers = used_;
+  answers.watched = std::move(watched);
+  answers.origins.clear();
+  Keep(std::move(answers), std::move(complete));
+}
+
 void KeptStart::NeedFonts() {
   Phase restored = Phase::Restored;
-  phase_.compare_exchange_strong(restored, Phase::Lacking);
+  if (!phase_.compare_exchange_strong(restored, Phase::Lacking)) {
+    Phase reused = Phase::Reused;
+    phase_.compare_exchange_strong(reused, Phase::Lacking);
+  }
 }
 
 bool KeptStart::Settle() {
   const Phase was = phase_;
-  if (was == Phase::Off || was == Phase::Settled) return false;
+  // A reused start keeps once its check has held (KeepChecked), after the first paint.
+  if (was == Phase::Off || was == Phase::Settled || was == Phase::Reused) return false;
   phase_ = Phase::Settled;
   // A restored start that found its answers stale keeps none of them: what it lacked was
   // added to stale ones.

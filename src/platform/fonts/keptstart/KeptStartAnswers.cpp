@@ -7,6 +7,7 @@
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/StartAnswers.h"
 #include "platform/fonts/keptstart/FamilyHomes.h"
+#include "platform/fonts/keptstart/FolderReuse.h"
 
 namespace fonts {
 namespace {
@@ -101,9 +102,10 @@ std::optional<std::vector<FcPattern*>> KeptFaces(const KeptAnswers& kept) {
 }
 
 void CompleteForKeeping(const FontCatalog& installed, KeptAnswers& answers) {
-  answers.families = installed.Families();
+  answers.families = installed.Families().Strings();
   const CachePageReleaser releaser;  // as in the check after a kept start
   answers.homes = HomesOf(installed);
+  answers.origins = ListOrigins(installed, answers.homes);
   std::unordered_set<std::string> held = keptIdentities(answers.faces);
   answers.named = FamiliesTheRulesName(installed);
   for (FcPattern* face : HeldAnswers(installed, answers.generic, answers.named))

@@ -27,7 +27,7 @@ void WatchTree(const std::string& root, std::vector<WatchedPath>& out) {
   while (!pending.empty()) {
     std::string path = std::move(pending.back());
     pending.pop_back();
-    out.push_back({path, PathState(path)});
+    out.push_back({path, PathState(path), WatchedKind::FontFolder});
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !seen.insert({st.st_dev, st.st_ino}).second) continue;
     DIR* dir = opendir(path.c_str());
@@ -55,7 +55,7 @@ std::string KeptStartKey() {
 
 std::vector<WatchedPath> WatchedBy(FcConfig* config) {
   std::vector<WatchedPath> watched;
-  auto watch = [&](const std::string& path) { watched.push_back({path, PathState(path)}); };
+  auto watch = [&](const std::string& path) { watched.push_back({path, PathState(path), WatchedKind::Rules}); };
   watch("/proc/self/exe");
   // The configuration files' folders too: a file that an include names but that is
   // missing (/etc/fonts/local.conf) is in no list, and making it changes its folder.

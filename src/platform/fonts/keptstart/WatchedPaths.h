@@ -10,10 +10,16 @@
 
 namespace fonts {
 
+// What a watched path is to the fonts: a change to what the rules are made of (this
+// program, a configuration file or folder) changes every answer; a font folder's changes
+// only its own faces, as fontconfig's cache of it says.
+enum class WatchedKind { Rules, FontFolder };
+
 // A file or folder as the file system last reported it; `state` is "missing" for none.
 struct WatchedPath {
   std::string path;
   std::string state;
+  WatchedKind kind = WatchedKind::Rules;
   bool operator==(const WatchedPath&) const = default;
 };
 
@@ -21,8 +27,8 @@ struct WatchedPath {
 // nanosecond, of what it points to.
 std::string PathState(const std::string& path);
 
-// `path` with every folder below it, symbolic links followed once; each with its state.
-// Folders the process cannot read are watched but not entered.
+// `path` with every folder below it, symbolic links followed once; each with its state,
+// as a font folder. Folders the process cannot read are watched but not entered.
 void WatchTree(const std::string& path, std::vector<WatchedPath>& out);
 
 // What the fonts a start finds depend on besides the watched files: fontconfig's version

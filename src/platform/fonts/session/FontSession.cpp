@@ -203,7 +203,7 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
   const QtSees sees = QCoreApplication::instance() ? QtSees::FullConfiguration : QtSees::SmallSet;
   if (use == KeptStartUse::Use && sees == QtSees::SmallSet) {
     const std::string key = KeptStartKey();
-    s.keeper = std::make_shared<KeptStart>(KeptFilePath(key), key);
+    s.keeper = std::make_shared<KeptStart>(KeptFilePath(key), key, ReadFolders);
   }
   std::promise<Handover> handover;
   std::promise<PackedTexts> list;
@@ -222,6 +222,7 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
     if (!restored) installed.set_value({});
     handover.set_value(std::move(h));
     Finished finished;
+    std::vector<WatchedPath> watchedRead;  // a restored start's, as it read the fonts
     if (restored) {
       // First: the window is built meanwhile, and needs the list once it is.
       list.set_value(keeper->TakeList());
@@ -243,6 +244,7 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
       setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBehindWindow);
       Installed read;
       if (config) read.watched = WatchedBy(config);
+      watchedRead = read.watched;
       catalog = config ? std::make_shared<FontCatalog>(config) : nullptr;
       read.catalog = catalog;
       qCDebug(logSession, "the installed fonts read after the kept start: %s", catalog ? "handed over" : "none");
@@ -252,12 +254,15 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
       list.set_value({});
     }
     if (!catalog) return finished;
-    const std::vector<String>& families = catalog->Families();
+    const PackedTexts& families = catalog->Families();
     if (restored) {
       // The watched files say when fonts change, as fontconfig's own caches do; anything
       // they miss (a font changed while the last start read them, a configuration file
       // behind an optional include in a folder of its own) shows as an answer that differs.
-      keeper->Check(AnswersNow(*catalog, keeper->Used()), families);
+      // A start after font folders changed keeps its answers for the next once they hold.
+      if (keeper->Check(AnswersNow(*catalog, keeper->Used()), families) == KeptStart::Verdict::Held)
+        keeper->KeepChecked(std::move(watchedRead),
+                            [catalog](KeptAnswers& answers) { CompleteForKeeping(*catalog, answers); });
     } else if (smallSet) {
       finished.listCharacters = NameCharacters(*catalog);
     }
@@ -314,7 +319,7 @@ PackedTexts FontSession::InstalledFamilies() {
     if (PackedTexts list = s.keptList.get(); list.Size() > 0) return list;
   Drawing& d = s.complete();
   CoverListedNames(d);
-  return d.catalog ? PackedTexts(d.catalog->Families()) : PackedTexts();
+  return d.catalog ? d.catalog->Families().Copy() : PackedTexts();
 }
 
 QFont FontSession::WithDesignFamily(const QFont& base, const String& family) {
@@ -492,7 +497,7 @@ void FontSession::AdoptInstalled(std::shared_ptr<const FontCatalog> catalog) {
   if (showingInstalled) d.UseCatalog(s.installed);
   if (d.qtSet) d.listCharacters = NameCharacters(*s.installed);
   s.opened.Settle(*s.installed);
-  qCDebug(logWatch, "adopted the installed fonts read again: %zu families", s.installed->Families().size());
+  qCDebug(logWatch, "adopted the installed fonts read again: %zu families", s.installed->Families().Size());
 }
 
 }  // namespace fonts
