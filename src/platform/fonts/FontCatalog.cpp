@@ -1,5 +1,6 @@
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/Fontconfig.h"
+#include "platform/fonts/ScanGuard.h"
 
 #include <sys/mman.h>
 
@@ -72,7 +73,15 @@ std::unique_ptr<FontCatalog> FontCatalog::LoadFile(const std::string& path) {
   return std::make_unique<FontCatalog>(config);
 }
 
-FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
+std::unique_ptr<FontCatalog> FontCatalog::LoadCurrentCaches() {
+  FcConfig* config = FcInitLoadConfig();
+  if (!config) return nullptr;
+  return std::unique_ptr<FontCatalog>(new FontCatalog(config, Reading::CurrentCachesOnly));
+}
+
+FontCatalog::FontCatalog(FcConfig* config) : FontCatalog(config, Reading::AllFolders) {}
+
+FontCatalog::FontCatalog(FcConfig* config, Reading reading) : config_(config) {
   // A catalog is read, never rescanned: a rescan would reload every cache mid-run.
   FcConfigSetRescanInterval(config_, 0);
   if (FcConfigGetFonts(config_, FcSetSystem) || FcConfigGetFonts(config_, FcSetApplication)) {
@@ -95,6 +104,8 @@ FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
   // the core that start-up leaves free meanwhile.
   const CachePageReleaser releaser;
   for (const String& folder : folders) {
+    const ScanGuard guard(config_, folder);
+    if (reading == Reading::CurrentCachesOnly && guard.Scans()) continue;
     FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(folder.c_str()));
     index();
   }

@@ -28,6 +28,11 @@ class FontCatalog {
   // The configuration of one file, with the fonts it names.
   static std::unique_ptr<FontCatalog> LoadFile(const std::string& path);
 
+  // The configuration fontconfig loads, with only the configured folders that it reads
+  // from current caches, each with all its subfolders: what can be read without opening a
+  // font file, should reading them all take long.
+  static std::unique_ptr<FontCatalog> LoadCurrentCaches();
+
   explicit FontCatalog(FcConfig* config);  // takes the caller's reference
   ~FontCatalog();
   FontCatalog(const FontCatalog&) = delete;
@@ -78,6 +83,8 @@ class FontCatalog {
   static std::uint32_t NameHash(std::string_view name);
 
  private:
+  enum class Reading { AllFolders, CurrentCachesOnly };
+  FontCatalog(FcConfig* config, Reading reading);
   // The name in `language` of the family listed as `listed`, or `listed`; a new name is
   // kept in `names`.
   std::string_view localised(std::string_view listed, const String& language,
