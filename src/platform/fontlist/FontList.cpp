@@ -1,6 +1,7 @@
 #include "platform/fontlist/FontList.h"
 
 #include "platform/fontlist/FontRows.h"
+#include "platform/fontlist/ReadingNote.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/ListBox.h"
 #include "platform/forms/TextBox.h"
@@ -14,6 +15,7 @@ void DescribeFonts(forms::ListBox& list, forms::TextBox& customText) {
   auto* line = qobject_cast<forms::LineEntry*>(entry);
   auto text = [line, &customText] { return line ? line->text() : QString::fromStdString(customText.Text()); };
   new FontRows(*rows, *entry, text);
+  ReadingNote::ShowWhileReading(*rows->viewport());
 }
 
 }  // namespace fontlist
