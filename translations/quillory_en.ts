@@ -285,5 +285,13 @@ cannot be opened does not change it.
         <source>显示%1种，共%2种</source>
         <translation>%1 of %2 fonts</translation>
     </message>
+    <message>
+        <source>读取字体用时较长，读完后列出。</source>
+        <translation>Reading the fonts is taking long: the list fills once they are read.</translation>
+    </message>
+    <message>
+        <source>正在等待：%1</source>
+        <translation>Waiting on: %1</translation>
+    </message>
 </context>
 </TS>
