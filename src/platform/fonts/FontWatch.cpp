@@ -80,16 +80,15 @@ void FontWatch::Start() {
   reading_ = true;
   startReader([this](Mailbox& mailbox) {
     std::vector<WatchedPath> now = FontSession::InstalledWatch();
-    mailbox.Post(
-        [this, now = std::move(now)]() mutable {
-          reading_ = false;
-          watched_ = std::move(now);
-          watch();
-          // A change between the start's reading of the fonts and now.
-          const std::vector<WatchedPath> read = FontSession::the().ReadingWatch();
-          if (!read.empty() && read != watched_) ReadAgain();
-          if (std::exchange(again_, false)) settle_.start();
-        });
+    mailbox.Post([this, now = std::move(now)]() mutable {
+      reading_ = false;
+      watched_ = std::move(now);
+      watch();
+      // A change between the start's reading of the fonts and now.
+      const std::vector<WatchedPath> read = FontSession::the().ReadingWatch();
+      if (!read.empty() && read != watched_) ReadAgain();
+      if (std::exchange(again_, false)) settle_.start();
+    });
   });
 }
 

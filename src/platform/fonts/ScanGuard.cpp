@@ -48,7 +48,6 @@ void ScanGuard::visit(const String& folder) {
       struct stat opened {};
       if (fd >= 0 && fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode)) {
         fifos_.push_back(fd);
-        fifoPaths_.push_back(path);
         qCDebug(logSession, "held open while fontconfig reads its folder: the FIFO %s", path.c_str());
       } else if (fd >= 0) {
         close(fd);

@@ -31,8 +31,6 @@ class ScanGuard {
 
   // Whether fontconfig reads some folder of it file by file (no current cache).
   bool Scans() const { return scans_; }
-  // The FIFOs held open, in the order they were found.
-  const std::vector<String>& Fifos() const { return fifoPaths_; }
 
  private:
   void visit(const String& folder);
@@ -40,7 +38,6 @@ class ScanGuard {
   FcConfig* config_;
   std::vector<FcCache*> caches_;
   std::vector<int> fifos_;
-  std::vector<String> fifoPaths_;
   std::set<std::pair<dev_t, ino_t>> seen_;  // a folder reached again through a link
   bool scans_ = false;
 };
