@@ -128,15 +128,15 @@ struct FontSession::Impl {
 
   // The worker's hand-overs, each taken once on this thread.
   std::future<Handover> prepared;
-  std::future<PackedTexts> keptList;     // a kept start's list, read beside the window's building
-  std::future<Installed> installedRead;  // a kept start's installed fonts, until taken
-  std::future<Finished> reading;         // the worker itself
+  std::future<PackedTexts> keptList;            // a kept start's list, read beside the window's building
+  std::future<Installed> installedRead;         // a kept start's installed fonts, until taken
+  std::future<Finished> reading;                // the worker itself
 
   // This thread's own, once handed over.
   std::unique_ptr<Drawing> drawing;
   std::shared_ptr<const FontCatalog> installed;
   std::vector<WatchedPath> watched;
-  FontFiles opened;  // files opened by name, installed or not
+  FontFiles opened;      // files opened by name, installed or not
 
   // The start's worker, to say where it waits (0 until it runs).
   std::shared_ptr<std::atomic<pid_t>> workerThread = std::make_shared<std::atomic<pid_t>>(0);
