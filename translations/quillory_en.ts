@@ -393,5 +393,13 @@ Keys in the window:
         <source>Quillory 帮助</source>
         <translation>Quillory Help</translation>
     </message>
+    <message>
+        <source>读取字体用时较长，读完后列出。</source>
+        <translation>Reading the fonts is taking long: the list fills once they are read.</translation>
+    </message>
+    <message>
+        <source>正在等待：%1</source>
+        <translation>Waiting on: %1</translation>
+    </message>
 </context>
 </TS>

@@ -42,7 +42,8 @@ bool isModifier(int key) {
 // its next paint, "probe entry <first key ns> <last key ns> <painted ns>" and at the
 // preview's next paint "probe preview <first key ns> <last key ns> <painted ns>". The
 // count label, painted with a new text, gives "probe count <text>"; a tooltip of the list
-// "probe tooltip <text>", its lines joined by " | "; a menu painted with another item
+// "probe tooltip <text>", its lines joined by " | "; the note over a list whose fonts take
+// long to read, painted with a new text, "probe reading <text>"; a menu painted with another item
 // active than at its last paint, "probe menu <the item's accessible name>".
 class Probe : public QObject {
  public:
@@ -65,6 +66,9 @@ class Probe : public QObject {
         if (auto* label = qobject_cast<QLabel*>(watched);
             label && label->objectName() == QLatin1String("Label3") && label->text() != countShown_)
           countShown_ = label->text(), report("count", countShown_);
+        if (auto* note = qobject_cast<QLabel*>(watched);
+            note && note->objectName() == QLatin1String("FontsReading") && note->text() != noteShown_)
+          noteShown_ = note->text(), report("reading", noteShown_);
         if (auto* list = qobject_cast<QListView*>(areaOfViewport(watched, "List1"));
             list && !ready_ && list->model()->rowCount() > 0)
           ready_ = true, after([list] { reportReady(list); });
@@ -133,6 +137,7 @@ class Probe : public QObject {
   }
 
   QString countShown_;            // the count label as last painted
+  QString noteShown_;             // the note over a list whose fonts take long to read
   QPointer<QAction> menuActive_;  // the active item of the menu painted last
   bool ready_ = false;
   bool waiting_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/fontlist/FontRows.h"
 #include "platform/fontlist/PreviewStyle.h"
+#include "platform/fontlist/ReadingNote.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/ListBox.h"
 #include "platform/forms/TextBox.h"
@@ -17,6 +18,7 @@ void DescribeFonts(forms::ListBox& list, forms::TextBox& customText, forms::Text
   QWidget* shows = preview ? preview->impl().widget.data() : nullptr;
   new FontRows(*rows, *entry, text, shows);
   if (shows) new PreviewStyle(*shows);
+  ReadingNote::ShowWhileReading(*rows->viewport());
 }
 
 }  // namespace fontlist

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "platform/fonts/FontWatch.h"
+#include "platform/fonts/session/FontSession.h"
 #include "platform/forms/FontsChange.h"
 #include "platform/forms/OpenForms.h"
 
@@ -19,6 +20,8 @@ QPointer<fonts::FontWatch>& theFontWatch() {
 }  // namespace
 
 void FollowInstalledFonts() {
+  // A start that built its window before the fonts were read fills its lists once they are.
+  fonts::FontSession::the().WhenRead(forms::RaiseFontsChange);
   forms::AfterAFormIsPainted([] {
     QPointer<fonts::FontWatch>& watch = theFontWatch();
     if (watch) return;

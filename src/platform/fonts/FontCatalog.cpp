@@ -1,5 +1,6 @@
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/Fontconfig.h"
+#include "platform/fonts/ScanGuard.h"
 
 #include <sys/mman.h>
 
@@ -78,12 +79,20 @@ std::unique_ptr<FontCatalog> FontCatalog::LoadFolders(const std::vector<String>&
   return std::unique_ptr<FontCatalog>(new FontCatalog(config, folders));
 }
 
-FontCatalog::FontCatalog(FcConfig* config, const std::vector<String>& folders) : config_(config) {
-  FcConfigSetRescanInterval(config_, 0);
-  read(folders);
+std::unique_ptr<FontCatalog> FontCatalog::LoadCurrentCaches() {
+  FcConfig* config = FcInitLoadConfig();
+  if (!config) return nullptr;
+  return std::unique_ptr<FontCatalog>(new FontCatalog(config, Reading::CurrentCachesOnly));
 }
 
-FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
+FontCatalog::FontCatalog(FcConfig* config, const std::vector<String>& folders) : config_(config) {
+  FcConfigSetRescanInterval(config_, 0);
+  read(folders, Reading::AllFolders);
+}
+
+FontCatalog::FontCatalog(FcConfig* config) : FontCatalog(config, Reading::AllFolders) {}
+
+FontCatalog::FontCatalog(FcConfig* config, Reading reading) : config_(config) {
   // A catalog is read, never rescanned: a rescan would reload every cache mid-run.
   FcConfigSetRescanInterval(config_, 0);
   if (FcConfigGetFonts(config_, FcSetSystem) || FcConfigGetFonts(config_, FcSetApplication)) {
@@ -95,10 +104,10 @@ FontCatalog::FontCatalog(FcConfig* config) : config_(config) {
     while (FcChar8* dir = FcStrListNext(dirs)) folders.emplace_back(reinterpret_cast<const char*>(dir));
     FcStrListDone(dirs);
   }
-  read(folders);
+  read(folders, reading);
 }
 
-void FontCatalog::read(const std::vector<String>& folders) {
+void FontCatalog::read(const std::vector<String>& folders, Reading reading) {
   // Fontconfig checks every offset of a cache file as it maps it, which brings in all of
   // its pages: at 50 000 fonts the caches' pages alone were 75 MB. One configured folder
   // at a time (with its subfolders), each indexed while its pages are still in, with the
@@ -110,6 +119,8 @@ void FontCatalog::read(const std::vector<String>& folders) {
   // the core that start-up leaves free meanwhile.
   const CachePageReleaser releaser;
   for (const String& folder : folders) {
+    const ScanGuard guard(config_, folder);
+    if (reading == Reading::CurrentCachesOnly && guard.Scans()) continue;
     FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(folder.c_str()));
     index();
   }

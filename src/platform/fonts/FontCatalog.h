@@ -33,6 +33,11 @@ class FontCatalog {
   // changed reads that folder, not all of them.
   static std::unique_ptr<FontCatalog> LoadFolders(const std::vector<String>& folders);
 
+  // The configuration fontconfig loads, with only the configured folders that it reads
+  // from current caches, each with all its subfolders: what can be read without opening a
+  // font file, should reading them all take long.
+  static std::unique_ptr<FontCatalog> LoadCurrentCaches();
+
   explicit FontCatalog(FcConfig* config);  // takes the caller's reference
   ~FontCatalog();
   FontCatalog(const FontCatalog&) = delete;
@@ -92,14 +97,17 @@ class FontCatalog {
   static std::uint32_t NameHash(std::string_view name);
 
  private:
+  enum class Reading { AllFolders, CurrentCachesOnly };
+  FontCatalog(FcConfig* config, Reading reading);
   // The name in `language` of the family listed as `listed`, or `listed`; a new name is
   // kept in `names`.
   std::string_view localised(std::string_view listed, const String& language,
                              std::vector<std::unique_ptr<String>>& names) const;
   // A catalog of the fonts of `folders` alone (see LoadFolders).
   FontCatalog(FcConfig* config, const std::vector<String>& folders);
-  // Adds the fonts of `folders`, one at a time, each indexed as it is read.
-  void read(const std::vector<String>& folders);
+  // Adds the fonts of `folders`, one at a time, each indexed as it is read; with
+  // CurrentCachesOnly, only those whose caches are current.
+  void read(const std::vector<String>& folders, Reading reading);
   // Fills families_ (see Families).
   void sort() const;
   // Indexes the faces the configuration gained since the last call.

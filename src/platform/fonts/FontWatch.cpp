@@ -1,6 +1,9 @@
 #include "platform/fonts/FontWatch.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <atomic>
+#include <mutex>
 #include <utility>
 
 #include "platform/fonts/FontCatalog.h"
@@ -8,8 +11,41 @@
 #include "platform/fonts/session/FontSession.h"
 
 namespace fonts {
+namespace {
 
-FontWatch::FontWatch(std::function<void()> adopted, QObject* parent) : QObject(parent), adopted_(std::move(adopted)) {
+// A path reached through a symbolic link changes when the link does (made, removed or
+// pointed elsewhere), which the watch on what it points to never hears: the folder that
+// holds each link on the way is watched too. Each folder on the way is looked at once.
+void addLinkFolders(const QString& path, QSet<QString>& looked, QStringList& paths) {
+  QString prefix;
+  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    prefix += QLatin1Char('/') + part;
+    if (looked.contains(prefix)) continue;
+    looked.insert(prefix);
+    const QFileInfo info(prefix);
+    if (info.isSymLink() && !paths.contains(info.path())) paths.append(info.path());
+  }
+}
+
+}  // namespace
+
+// The readers' way back to the watch. A reader still inside fontconfig as the watch ends
+// (a font folder that never answers) is not waited for: it finds the box closed, posts
+// nothing, and ends with the process.
+struct FontWatch::Mailbox {
+  std::mutex mutex;
+  FontWatch* watch = nullptr;
+
+  template <typename F>
+  void Post(F f) {
+    const std::lock_guard lock(mutex);
+    if (watch) QMetaObject::invokeMethod(watch, std::move(f), Qt::QueuedConnection);
+  }
+};
+
+FontWatch::FontWatch(std::function<void()> adopted, QObject* parent)
+    : QObject(parent), adopted_(std::move(adopted)), mailbox_(std::make_shared<Mailbox>()) {
+  mailbox_->watch = this;
   settle_.setSingleShot(true);
   settle_.setInterval(kSettleMs);
   connect(&settle_, &QTimer::timeout, this, &FontWatch::settled);
@@ -18,26 +54,41 @@ FontWatch::FontWatch(std::function<void()> adopted, QObject* parent) : QObject(p
 }
 
 FontWatch::~FontWatch() {
-  if (reader_.joinable()) reader_.join();
+  {
+    const std::lock_guard lock(mailbox_->mutex);
+    mailbox_->watch = nullptr;
+  }
+  if (!reader_.joinable()) return;
+  if (*readerDone_)
+    reader_.join();
+  else
+    reader_.detach();
+}
+
+void FontWatch::startReader(std::function<void(Mailbox&)> read) {
+  if (reader_.joinable()) reader_.join();  // it has posted what it found: ending
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  readerDone_ = done;
+  reader_ = std::thread([mailbox = mailbox_, done, read = std::move(read)] {
+    read(*mailbox);
+    *done = true;
+  });
 }
 
 void FontWatch::Start() {
   // Taken beside the interface thread, which is drawing the first window.
   reading_ = true;
-  reader_ = std::thread([this] {
+  startReader([this](Mailbox& mailbox) {
     std::vector<WatchedPath> now = FontSession::InstalledWatch();
-    QMetaObject::invokeMethod(
-        this,
-        [this, now = std::move(now)]() mutable {
-          reading_ = false;
-          watched_ = std::move(now);
-          watch();
-          // A change between the start's reading of the fonts and now.
-          const std::vector<WatchedPath> read = FontSession::the().ReadingWatch();
-          if (!read.empty() && read != watched_) ReadAgain();
-          if (std::exchange(again_, false)) settle_.start();
-        },
-        Qt::QueuedConnection);
+    mailbox.Post([this, now = std::move(now)]() mutable {
+      reading_ = false;
+      watched_ = std::move(now);
+      watch();
+      // A change between the start's reading of the fonts and now.
+      const std::vector<WatchedPath> read = FontSession::the().ReadingWatch();
+      if (!read.empty() && read != watched_) ReadAgain();
+      if (std::exchange(again_, false)) settle_.start();
+    });
   });
 }
 
@@ -51,9 +102,11 @@ void FontWatch::watch() {
   // through the nearest folder above it that exists. A file replaced by a rename leaves
   // its watch, so the paths are taken anew after each reading.
   QStringList paths;
+  QSet<QString> looked;
   for (const WatchedPath& w : watched_) {
     QString path = QString::fromStdString(w.path);
     if (path.startsWith(QLatin1String("/proc/"))) continue;
+    addLinkFolders(path, looked, paths);
     while (!path.isEmpty() && path != QLatin1String("/") && !QFileInfo::exists(path)) path = QFileInfo(path).path();
     if (!path.isEmpty() && path != QLatin1String("/") && !paths.contains(path)) paths.append(path);
   }
@@ -63,14 +116,18 @@ void FontWatch::watch() {
 }
 
 void FontWatch::settled() {
+  // The start's own reading still runs (it took long): read once it is done, not beside it.
+  if (FontSession::the().ReadingTakesLong()) {
+    settle_.start();
+    return;
+  }
   if (reading_) {
     again_ = true;
     return;
   }
   const bool forced = std::exchange(forced_, false);
   reading_ = true;
-  if (reader_.joinable()) reader_.join();
-  reader_ = std::thread([this, forced, before = watched_] {
+  startReader([this, forced, before = watched_](Mailbox& mailbox) {
     std::vector<WatchedPath> watched;
     std::shared_ptr<FontCatalog> catalog;
     // Events name what changed, not whether it matters to fontconfig: a change in a
@@ -82,10 +139,8 @@ void FontWatch::settled() {
                       : "no watched path changed, nothing read");
     if (changed) catalog = FontSession::LoadInstalledCatalog(watched);
     if (catalog) catalog->Families();  // sorted here, not on the interface thread
-    QMetaObject::invokeMethod(
-        this,
-        [this, catalog, watched = std::move(watched)]() mutable { adopt(std::move(catalog), std::move(watched)); },
-        Qt::QueuedConnection);
+    mailbox.Post(
+        [this, catalog, watched = std::move(watched)]() mutable { adopt(std::move(catalog), std::move(watched)); });
   });
 }
 

@@ -6,7 +6,9 @@
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -32,6 +34,9 @@ class FontWatch : public QObject {
   static constexpr int kSettleMs = 400;
 
  private:
+  struct Mailbox;
+  // Runs `read` on a reader of its own, which posts what it found through the box.
+  void startReader(std::function<void(Mailbox&)> read);
   void settled();
   void watch();
   void adopt(std::shared_ptr<class FontCatalog> catalog, std::vector<WatchedPath> watched);
@@ -40,7 +45,9 @@ class FontWatch : public QObject {
   QFileSystemWatcher watcher_;
   QTimer settle_;
   std::vector<WatchedPath> watched_;
+  std::shared_ptr<Mailbox> mailbox_;
   std::thread reader_;
+  std::shared_ptr<std::atomic<bool>> readerDone_;
   bool reading_ = false;
   bool again_ = false;  // a change came while reading: look again after it
   bool forced_ = false;

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include "platform/fonts/keptstart/KeptStart.h"
 #include "platform/fonts/keptstart/KeptStartAnswers.h"
 #include "platform/fonts/session/ReadingGate.h"
+#include "platform/fonts/session/WaitedPath.h"
 
 namespace fonts {
 namespace {
@@ -33,6 +36,18 @@ enum class QtSees { SmallSet, FullConfiguration };
 
 // The niceness of a kept start's reading of the installed fonts, after the first paint.
 constexpr int kBehindWindow = 10;
+
+// How long Qt waits for the worker's answers before the window is built without them: a
+// first start reads 100 000 families in some 0.5 s here, and a scan that blocks inside
+// fontconfig (a folder that never answers) would otherwise keep the window away for good.
+constexpr std::chrono::milliseconds kLongestStartWait{1500};
+// How often a start that stopped waiting looks whether the worker has handed over. A
+// timer of the interface thread's rather than a post from the worker: the worker may
+// hand over as Qt ends.
+constexpr std::chrono::milliseconds kHandoverLook{50};
+// How long the session's end waits for a worker still reading: one that is stuck inside
+// fontconfig is left to the process's exit, which ends every thread.
+constexpr std::chrono::milliseconds kLongestEndWait{2000};
 
 // The session Qt's database follows (see the()).
 FontSession* gSession = nullptr;
@@ -124,6 +139,18 @@ struct FontSession::Impl {
   std::vector<WatchedPath> watched;
   FontFiles opened;      // files opened by name, installed or not
 
+  // The start's worker, to say where it waits (0 until it runs).
+  std::shared_ptr<std::atomic<pid_t>> workerThread = std::make_shared<std::atomic<pid_t>>(0);
+  // A start that stopped waiting for the worker's answers (see kLongestStartWait): Qt
+  // draws from the folders fontconfig reads from current caches until they come, and the
+  // list is empty meanwhile. That drawing stays for the session: Qt may hold its faces.
+  bool waiting = false;
+  bool paintedWhileWaiting = false;
+  std::unique_ptr<Drawing> standIn;
+  void standInForWorker();
+  // The worker's answers taken after all: Qt given them, what it drew drawn again.
+  void takeHandover();
+
   // The handover taken: Qt is given its set the first time.
   Drawing& ensure();
   // A kept start's installed fonts taken, once the worker has read them.
@@ -168,8 +195,48 @@ Drawing& FontSession::Impl::withFonts() {
   return d;
 }
 
+void FontSession::Impl::standInForWorker() {
+  waiting = true;
+  qCDebug(logSession, "no answers from the worker after %lld ms (it waits on \"%s\"): the window is built meanwhile",
+          static_cast<long long>(kLongestStartWait.count()), PathWaitedOn(*workerThread).c_str());
+  drawing = std::make_unique<Drawing>();
+  Drawing& d = *drawing;
+  // Folders that need a scan are what the worker may be stuck on: left out here.
+  if (std::shared_ptr<const FontCatalog> cached = FontCatalog::LoadCurrentCaches()) {
+    d.UseCatalog(cached);
+    d.songFamily = ChooseSong(*cached, *d.match);
+    StartSet start = ChooseStartSet(*cached, *d.match, d.rules, d.songFamily, QtFontSet::Reader::Qt);
+    d.qtSet = std::move(start.set);
+    d.refreshFile = std::move(start.refreshFile);
+  }
+  // Never the full configuration read by Qt itself: that is the reading waited for.
+  if (!d.qtSet) d.qtSet = std::make_unique<QtFontSet>(String());
+  d.qtSet->MakeCurrent();
+}
+
+void FontSession::Impl::takeHandover() {
+  standIn = std::move(drawing);
+  waiting = false;
+  Drawing& d = ensure();
+  if (d.qtSet && d.catalog) {
+    // Fontconfig's answers on all the fonts for what was drawn with the stand-in's faces.
+    // FIXME: a family picked meanwhile (an opened file's) keeps the stand-in's faces until
+    // the next pick.
+    for (const String& family : standIn->drawn) {
+      if (!AddDesignFaces(d, family)) StandInForDesignFamily(d, family, FontsRead::Yes);
+      d.drawn.push_back(family);
+    }
+    const QString seen = QString::fromUcs4(standIn->seen.data(), static_cast<qsizetype>(standIn->seen.size()));
+    bool keptCovers = false;
+    if (const std::vector<char32_t> fresh = SeeText(d, seen, keptCovers); !fresh.empty()) CoverSeen(d, fresh);
+  }
+  d.RefreshQt(nullptr);
+  qCDebug(logSession, "the worker's answers taken after the window was built");
+}
+
 Drawing& FontSession::Impl::complete() {
   Drawing& d = ensure();
+  if (waiting) return d;  // the worker's catalog is not there yet
   gate.Open(ReadingGate::Then::Read);
   if (reading.valid()) {
     Finished finished = reading.get();
@@ -212,8 +279,9 @@ FontSession::FontSession(KeptStartUse use) : impl_(std::make_shared<Impl>()) {
   s.keptList = list.get_future();
   s.installedRead = installed.get_future();
   // The worker sees only what it is given here: the keeper, the gate, its promises.
-  auto work = [sees, keeper = s.keeper, &gate = s.gate, handover = std::move(handover), list = std::move(list),
-               installed = std::move(installed)]() mutable {
+  auto work = [sees, keeper = s.keeper, &gate = s.gate, thread = s.workerThread, handover = std::move(handover),
+               list = std::move(list), installed = std::move(installed)]() mutable {
+    *thread = gettid();
     Handover h = build(sees, *keeper);
     const bool restored = h.fromKeptFile;
     const bool smallSet = h.drawing->qtSet != nullptr;
@@ -293,7 +361,14 @@ FontSession::~FontSession() {
     return;
   }
   s.gate.Open(ReadingGate::Then::Skip);
-  if (s.reading.valid()) s.reading.wait();
+  if (s.reading.valid() && s.reading.wait_for(kLongestEndWait) != std::future_status::ready) {
+    // Still inside fontconfig. Never destroyed: the future of std::async would wait.
+    qCDebug(logSession, "the worker still waits on \"%s\" as the session ends: left to the exit",
+            PathWaitedOn(*s.workerThread).c_str());
+    new std::shared_ptr<Impl>(impl_);
+    gSession = nullptr;
+    return;
+  }
   s.keeper->Wait();
   gSession = nullptr;
 }
@@ -307,12 +382,38 @@ FontSession& FontSession::the() {
 }
 
 void FontSession::InstallForQt() {
-  if (QCoreApplication::instance()) impl_->ensure();
+  if (!QCoreApplication::instance()) return;
+  Impl& s = *impl_;
+  if (!s.drawing && s.prepared.valid() && s.prepared.wait_for(kLongestStartWait) != std::future_status::ready)
+    return s.standInForWorker();
+  s.ensure();
+}
+
+bool FontSession::ReadingTakesLong() const { return impl_->waiting; }
+
+String FontSession::ReadingWaitsOn() const { return PathWaitedOn(*impl_->workerThread); }
+
+void FontSession::WhenRead(std::function<void()> then) {
+  if (!impl_->waiting) return;
+  // The timer is Qt's child: it ends with Qt, before the session does.
+  auto* look = new QTimer(QCoreApplication::instance());
+  look->setInterval(kHandoverLook);
+  QObject::connect(look, &QTimer::timeout, [this, look, then = std::move(then)] {
+    Impl& s = *impl_;
+    if (s.prepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    look->deleteLater();
+    look->stop();
+    s.takeHandover();
+    if (std::exchange(s.paintedWhileWaiting, false)) AfterFirstPaint();
+    if (then) then();
+  });
+  look->start();
 }
 
 PackedTexts FontSession::InstalledFamilies() {
   Impl& s = *impl_;
   s.ensure();
+  if (s.waiting) return {};  // filled when they are read (WhenRead)
   // A kept start's list, while the worker still reads the fonts (it drops the kept
   // start if the list turns out otherwise).
   if (s.keptList.valid())
@@ -374,6 +475,10 @@ bool FontSession::Cover(const QString& text) {
 void FontSession::AfterFirstPaint() {
   Impl& s = *impl_;
   s.gate.Open(ReadingGate::Then::Read);
+  if (s.waiting) {
+    s.paintedWhileWaiting = true;  // kept once the answers come
+    return;
+  }
   if (!s.drawing || !s.drawing->qtSet || !s.keeper->Settle()) return;
   Drawing& d = s.complete();
   if (!s.installed || d.catalog != s.installed) return;  // a test's fonts

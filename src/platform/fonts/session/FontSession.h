@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,7 +66,19 @@ class FontSession {
   // Once QApplication exists and before any widget is built: waits for the worker's small
   // configuration and hands it to Qt. A widget built before this makes Qt read the full
   // configuration itself, which is slow with many fonts.
+  // Should the worker not answer within a bound (a scan that blocks inside fontconfig),
+  // Qt is given the faces of the folders fontconfig reads from current caches instead, and
+  // the window is built without the installed list (see ReadingTakesLong).
   void InstallForQt();
+
+  // Whether this start stopped waiting for the installed fonts: the list is empty and the
+  // drawing is a stand-in until they are read, and the tool says so.
+  bool ReadingTakesLong() const;
+  // What the reading waits on now where the system says (a FIFO, a folder), else "".
+  String ReadingWaitsOn() const;
+  // After a start that stopped waiting: `then` runs on the interface thread once the
+  // fonts are read and Qt draws with fontconfig's answers on them. Never otherwise.
+  void WhenRead(std::function<void()> then);
 
   // The installed families, each once with a clean name, in a stable order.
   PackedTexts InstalledFamilies();
