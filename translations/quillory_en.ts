@@ -285,5 +285,21 @@ cannot be opened does not change it.
         <source>显示%1种，共%2种</source>
         <translation>%1 of %2 fonts</translation>
     </message>
+    <message>
+        <source>%1 磅</source>
+        <translation>%1 pt</translation>
+    </message>
+    <message>
+        <source>放大预览(&amp;I)</source>
+        <translation>Preview Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>缩小预览(&amp;O)</source>
+        <translation>Preview Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>预览原始大小(&amp;A)</source>
+        <translation>Preview &amp;Actual Size</translation>
+    </message>
 </context>
 </TS>
