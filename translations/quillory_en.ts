@@ -376,6 +376,8 @@ cannot be opened does not change it.
 窗口中的按键：
   F1               显示本帮助（Esc 或回车关闭）
   Ctrl+W, Ctrl+Q   关闭窗口
+  Ctrl++, Ctrl+-   放大、缩小预览（也可按住 Ctrl 转动滚轮）
+  Ctrl+0           预览恢复原始大小
   Ctrl+C           在列表中复制选中字体家族的名称
   Shift+F10        打开列表的右键菜单（也可用菜单键）
   Alt+Space        打开窗口菜单
@@ -384,6 +386,8 @@ cannot be opened does not change it.
 Keys in the window:
   F1               show this text (Escape or Enter closes it)
   Ctrl+W, Ctrl+Q   close the window
+  Ctrl++, Ctrl+-   make the preview larger or smaller (or Ctrl+wheel)
+  Ctrl+0           show the preview at its original size
   Ctrl+C           in the list, copy the picked family&apos;s name
   Shift+F10        open the list&apos;s context menu (or the Menu key)
   Alt+Space        open the window menu
@@ -400,6 +404,22 @@ Keys in the window:
     <message>
         <source>正在等待：%1</source>
         <translation>Waiting on: %1</translation>
+    </message>
+    <message>
+        <source>%1 磅</source>
+        <translation>%1 pt</translation>
+    </message>
+    <message>
+        <source>放大预览(&amp;I)</source>
+        <translation>Preview Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>缩小预览(&amp;O)</source>
+        <translation>Preview Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>预览原始大小(&amp;A)</source>
+        <translation>Preview &amp;Actual Size</translation>
     </message>
 </context>
 </TS>

@@ -38,6 +38,8 @@ const char* const kKeys = Quillory::Text(
     "窗口中的按键：\n"
     "  F1               显示本帮助（Esc 或回车关闭）\n"
     "  Ctrl+W, Ctrl+Q   关闭窗口\n"
+    "  Ctrl++, Ctrl+-   放大、缩小预览（也可按住 Ctrl 转动滚轮）\n"
+    "  Ctrl+0           预览恢复原始大小\n"
     "  Ctrl+C           在列表中复制选中字体家族的名称\n"
     "  Shift+F10        打开列表的右键菜单（也可用菜单键）\n"
     "  Alt+Space        打开窗口菜单\n");

@@ -7,6 +7,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Screen.h"
 #include "platform/forms/Text.h"
+#include "platform/forms/TextSizes.h"
 #include "platform/forms/Translate.h"
 
 using forms::App;
@@ -35,6 +36,8 @@ Form1::Form1()
   form.FilesDropped = [this](const std::vector<forms::String>& paths) { Form_FilesDropped(paths); };
   List1.ShownChange = [this] { List1_ShownChange(); };
   fontlist::DescribeFonts(List1, Text1, &Text2);
+  // The preview's size at the user's keys, wheel and window menu; a pick keeps it.
+  forms::OfferTextSizes(form, Text2);
   // The design's least size holds while the border is dragged too, not only once the
   // drag ends and Form_Resize raises what reached it.
   form.SetMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);

@@ -253,4 +253,34 @@ TEST_F(PreviewInteractions, AHugePasteIsShownWhole) {
   }
 }
 
+// Ten Down presses with 10 MB in the entry, as a held key sends them before the window
+// paints: each pick sets the same text, which keeps its document, and the one paint after
+// them lays out the view once, in the last family picked.
+TEST_F(PreviewInteractions, ABurstOfPicksLaysOutOnlyTheLast) {
+  auto* preview = static_cast<QPlainTextEdit*>(WidgetOf(window->Text2));
+  std::string huge;
+  while (huge.size() < 10'000'000) huge += "Quillory 字体 \xF0\xA0\x80\x80 " + std::to_string(huge.size()) + "\n";
+  window->Text1.SetText(huge);
+  clickRow(0);
+  QWidget* top = WindowOf(window->form);
+  top->repaint();
+  const int revision = preview->document()->revision();
+
+  const PreviewLayouts layouts;
+  list->setFocus();
+  const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up,   Qt::Key_Up,
+                          Qt::Key_Up,   Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up};
+  for (Qt::Key key : keys) QTest::keyClick(list, key);
+  EXPECT_EQ(clicks, 11);
+  EXPECT_EQ(window->Text2.FontName(), kFamilies[2]);
+  top->repaint();
+
+  const std::vector<PreviewLayouts::Paint> paints = layouts.paints();
+  ASSERT_EQ(paints.size(), 1u) << "one paint laid the preview out";
+  EXPECT_EQ(paints[0].family, preview->font().family().toStdString());
+  EXPECT_LT(paints[0].characters, kShownAtMost);
+  EXPECT_EQ(preview->document()->revision(), revision) << "the same text is not built again";
+  EXPECT_EQ(window->Text2.Text(), huge);
+}
+
 }  // namespace

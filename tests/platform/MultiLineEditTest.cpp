@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +14,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <algorithm>
+
+#include "support/Support.h"
 
 namespace {
 
@@ -267,6 +270,53 @@ TEST_F(Box, EditsGiveWhatQPlainTextEditGives) {
     (void)box.grab();
     EXPECT_TRUE(box.wholeText() == oracle.toPlainText()) << "after a paint";
   }
+}
+
+// Far more than the box shows at once, far less than the text.
+constexpr long long kShownAtMost = 20000;
+
+// A text of 10 MB is laid out where the box shows it: when set, when set again in
+// another font (as a pick does), and at its end, where the view shows the text's own end
+// as a QPlainTextEdit holding only that end shows it.
+TEST_F(Box, ATenMegabyteTextLaysOutOnlyWhatIsShown) {
+  const QString text = paragraph(kLatin + kChinese + "\n", 10 * 1024 * 1024) + QStringLiteral("the end 终");
+  const PreviewLayouts layouts;
+  box.setWholeText(text);
+  // Qt shows the scroll bar its range asks for through a queued call.
+  QApplication::processEvents();
+  (void)box.grab();
+  const int revision = box.document()->revision();
+  QFont larger = box.font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  box.setFont(larger);
+  box.setWholeText(text);
+  (void)box.grab();
+  EXPECT_EQ(box.document()->revision(), revision) << "the same text is not built again";
+
+  QScrollBar* bar = box.verticalScrollBar();
+  bar->setValue(bar->maximum());
+  (void)box.grab();
+  bar->setValue(bar->maximum());
+  const std::vector<PreviewLayouts::Paint> paints = layouts.paints();
+  ASSERT_GE(paints.size(), 2u) << "the text set, and set again in another font";
+  for (const PreviewLayouts::Paint& paint : paints) EXPECT_LT(paint.characters, kShownAtMost);
+  // Qt lays the last page out to know how far the view scrolls, before any paint there.
+  long long laidOut = 0;
+  for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
+    if (block.layout() && block.layout()->lineCount() > 0) laidOut += block.length();
+  EXPECT_LT(laidOut, kShownAtMost) << "the start and the end laid out, not all";
+
+  // Whole paragraphs of the end: the last page starts at a line start in both.
+  const qsizetype tail = text.lastIndexOf(QLatin1Char('\n'), text.size() - 4000) + 1;
+  QPlainTextEdit oracle;
+  oracle.resize(box.size());
+  oracle.setFont(box.font());
+  oracle.setPlainText(text.mid(tail));
+  oracle.show();
+  QApplication::processEvents();
+  (void)oracle.grab();
+  oracle.verticalScrollBar()->setValue(oracle.verticalScrollBar()->maximum());
+  EXPECT_EQ(box.viewport()->grab().toImage(), oracle.viewport()->grab().toImage());
 }
 
 }  // namespace

@@ -40,6 +40,28 @@ void countShaping(QtMsgType type, const QMessageLogContext& context, const QStri
   if (otherMessages) otherMessages(type, context, message);
 }
 
+constexpr char kPreviewCategory[] = "quillory.widgets.preview";
+std::vector<PreviewLayouts::Paint> previewPaints;
+QtMessageHandler messagesBeforePreview = nullptr;
+QLoggingCategory::CategoryFilter categoriesBeforePreview = nullptr;
+
+void showPreviewLayouts(QLoggingCategory* category) {
+  if (categoriesBeforePreview) categoriesBeforePreview(category);
+  if (qstrcmp(category->categoryName(), kPreviewCategory) == 0) category->setEnabled(QtDebugMsg, true);
+}
+
+void collectPreviewLayouts(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtDebugMsg && context.category && qstrcmp(context.category, kPreviewCategory) == 0) {
+    static const QRegularExpression laidOut(QStringLiteral("^laid out (\\d+) characters .*in \"(.*)\" at (\\S+) pt$"));
+    const QRegularExpressionMatch match = laidOut.match(message);
+    if (match.hasMatch())
+      previewPaints.push_back(
+          {match.captured(1).toLongLong(), match.captured(2).toStdString(), match.captured(3).toDouble()});
+    return;
+  }
+  if (messagesBeforePreview) messagesBeforePreview(type, context, message);
+}
+
 class ListSource : public forms::FontSource {
  public:
   explicit ListSource(std::vector<std::string> names) : names_(std::move(names)) {}
@@ -133,3 +155,14 @@ EntryShaping::~EntryShaping() {
   qInstallMessageHandler(otherMessages);
 }
 long long EntryShaping::characters() const { return shapedCharacters; }
+
+PreviewLayouts::PreviewLayouts() {
+  previewPaints.clear();
+  messagesBeforePreview = qInstallMessageHandler(collectPreviewLayouts);
+  categoriesBeforePreview = QLoggingCategory::installFilter(showPreviewLayouts);
+}
+PreviewLayouts::~PreviewLayouts() {
+  QLoggingCategory::installFilter(categoriesBeforePreview);
+  qInstallMessageHandler(messagesBeforePreview);
+}
+std::vector<PreviewLayouts::Paint> PreviewLayouts::paints() const { return previewPaints; }

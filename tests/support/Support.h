@@ -91,3 +91,20 @@ class EntryShaping {
   // Characters shaped since it was made.
   long long characters() const;
 };
+
+// The paragraphs the preview lays out while it lives, from what it logs under
+// quillory.widgets.preview at each paint.
+class PreviewLayouts {
+ public:
+  struct Paint {
+    long long characters;  // of the paragraphs laid out anew
+    std::string family;
+    double points;
+  };
+  PreviewLayouts();
+  ~PreviewLayouts();
+  PreviewLayouts(const PreviewLayouts&) = delete;
+  PreviewLayouts& operator=(const PreviewLayouts&) = delete;
+  // Each paint that laid something out since it was made, in order.
+  std::vector<Paint> paints() const;
+};

@@ -71,6 +71,22 @@ QAction* WindowMenu::action(Command command) const {
   return nullptr;
 }
 
+QAction* WindowMenu::addCommand(const QString& text, const char* objectName, const QKeySequence& shown,
+                                std::function<void()> run) {
+  if (!commandsEnd_) {
+    const QList<QAction*> all = menu_->actions();
+    commandsEnd_ = all.at(all.indexOf(action(Command::Close)) - 1);
+    menu_->insertSeparator(commandsEnd_);
+  }
+  auto* a = new QAction(text, menu_);
+  a->setObjectName(QLatin1String(objectName));
+  a->setShortcut(shown);
+  a->setShortcutContext(Qt::WidgetShortcut);  // shown only: the window's own shortcut runs it
+  connect(a, &QAction::triggered, this, std::move(run));
+  menu_->insertAction(commandsEnd_, a);
+  return a;
+}
+
 void WindowMenu::open() {
   if (!available_()) return;
   menu_->popup(anchor_());

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAction;
+class QKeySequence;
 class QMenu;
 class QWidget;
 
@@ -28,6 +29,10 @@ class WindowMenu : public QObject {
   void open();
   QMenu* menu() const { return menu_; }
   QAction* action(Command command) const;
+  // Adds a command of the window's own, in a group before Close, with the shortcut that
+  // runs it elsewhere shown beside it.
+  QAction* addCommand(const QString& text, const char* objectName, const QKeySequence& shown,
+                      std::function<void()> run);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,7 +48,8 @@ class WindowMenu : public QObject {
   std::function<bool()> available_;
   std::function<QPoint()> anchor_;
   Keyboard keyboard_ = Keyboard::None;
-  QRect before_;  // the geometry that Esc goes back to
+  QRect before_;                    // the geometry that Esc goes back to
+  QAction* commandsEnd_ = nullptr;  // the separator after the window's own commands
 };
 
 }  // namespace forms

@@ -1,7 +1,7 @@
 #include "platform/fontlist/FontList.h"
 
 #include "platform/fontlist/FontRows.h"
-#include "platform/fontlist/PreviewStyle.h"
+#include "platform/fontlist/PreviewNote.h"
 #include "platform/fontlist/ReadingNote.h"
 #include "platform/forms/ControlImpl.h"
 #include "platform/forms/ListBox.h"
@@ -17,7 +17,7 @@ void DescribeFonts(forms::ListBox& list, forms::TextBox& customText, forms::Text
   auto text = [line, &customText] { return line ? line->text() : QString::fromStdString(customText.Text()); };
   QWidget* shows = preview ? preview->impl().widget.data() : nullptr;
   new FontRows(*rows, *entry, text, shows);
-  if (shows) new PreviewStyle(*shows);
+  if (shows) new PreviewNote(*shows);
   ReadingNote::ShowWhileReading(*rows->viewport());
 }
 

@@ -36,6 +36,8 @@ void TextBox::SetText(const String& value) {
   // The entry covers its text on every change, typed or set (see buildWidget).
   if (auto* line = lineOf(impl())) return line->setText(text);
   MultiLineEdit* box = boxOf(impl());
+  // A pick sets the entry's text again: its characters were covered when it came.
+  if (box->holds(text)) return box->showFromStart();
   if (fonts::FontSession::the().Cover(text)) TakeNewFaces(*box);
   box->setWholeText(text);
 }

@@ -2,11 +2,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/widgets/AccessibleText.h"
@@ -14,6 +17,14 @@
 namespace forms {
 
 namespace {
+
+Q_LOGGING_CATEGORY(layouts, "quillory.widgets.preview", QtWarningMsg)
+
+// The most a change event carries to screen readers, in UTF-16 units: the bus copies
+// every event to every listener, and one that carried 10 MB at each pick held the
+// accessibility bus past 25 s. Readers ask for the text they read through the box's
+// text interface, which answers in windows.
+constexpr qsizetype kAnnouncedAtMost = 64 * 1024;
 
 bool endsParagraph(QChar ch) {
   return ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QChar::ParagraphSeparator;
@@ -148,11 +159,24 @@ MultiLineEdit::MultiLineEdit(QWidget* parent) : TextBoxWidget(parent) {
   connect(document(), &QTextDocument::contentsChange, this, &MultiLineEdit::edited);
 }
 
+bool MultiLineEdit::holds(const QString& text) const { return wholeText() == text; }
+
+void MultiLineEdit::showFromStart() {
+  setTextCursor(QTextCursor(document()));
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
+}
+
 void MultiLineEdit::setWholeText(const QString& text) {
+  if (holds(text)) return showFromStart();
+  const QString before = wholeText();
   const std::vector<qsizetype> cuts = PieceCuts(text, kLongestPiece);
   // FIXME: pieces move while they are shown, and undoing such a move would make a break
   // of it; a text held as pieces is edited without undo.
   document()->setUndoRedoEnabled(cuts.empty());
+  // Qt's text control would hand screen readers the whole new text, twice, for each set
+  // (announce says what changed instead); the blocks learn their breaks below.
+  const QSignalBlocker quiet(document());
   if (cuts.empty()) {
     setPlainText(text);
   } else {
@@ -179,6 +203,38 @@ void MultiLineEdit::setWholeText(const QString& text) {
   }
   whole_ = text;
   wholeKnown_ = true;
+  announce(before);
+}
+
+void MultiLineEdit::announce(const QString& before) const {
+  if (!QAccessible::isActive()) return;
+  // The part that changed, between what both texts start and end with.
+  const qsizetype shorter = std::min(before.size(), whole_.size());
+  qsizetype head = 0, tail = 0;
+  while (head < shorter && before.at(head) == whole_.at(head)) ++head;
+  while (tail < shorter - head && before.at(before.size() - 1 - tail) == whole_.at(whole_.size() - 1 - tail)) ++tail;
+  // A surrogate pair stays whole on both sides of the change.
+  if (head > 0 && before.at(head - 1).isHighSurrogate()) --head;
+  if (tail > 0 && before.at(before.size() - tail).isLowSurrogate()) --tail;
+  const QString removed = before.mid(head, before.size() - head - tail);
+  const QString inserted = whole_.mid(head, whole_.size() - head - tail);
+  // FIXME: a change longer than kAnnouncedAtMost is told as no change of text, only of
+  // the caret (which setPlainText moves to the start): a change event has no way to give
+  // a length without the text itself.
+  if (removed.size() > kAnnouncedAtMost || inserted.size() > kAnnouncedAtMost) return;
+  auto* self = const_cast<MultiLineEdit*>(this);
+  const int at = static_cast<int>(head);
+  if (removed.isEmpty() && inserted.isEmpty()) return;
+  if (removed.isEmpty()) {
+    QAccessibleTextInsertEvent event(self, at, inserted);
+    QAccessible::updateAccessibility(&event);
+  } else if (inserted.isEmpty()) {
+    QAccessibleTextRemoveEvent event(self, at, removed);
+    QAccessible::updateAccessibility(&event);
+  } else {
+    QAccessibleTextUpdateEvent event(self, at, removed, inserted);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 QString MultiLineEdit::wholeText() const {
@@ -300,6 +356,16 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
   setTextCursor(to);
 }
 
+void MultiLineEdit::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier) || !onSizeSteps) return TextBoxWidget::wheelEvent(event);
+  // A notch is 120; touchpads and fine wheels send less at a time.
+  wheelGathered_ += event->angleDelta().y();
+  const int steps = wheelGathered_ / 120;
+  wheelGathered_ -= steps * 120;
+  if (steps != 0) onSizeSteps(steps);
+  event->accept();
+}
+
 void MultiLineEdit::settleInView() {
   if (lineWrapMode() == QPlainTextEdit::NoWrap) return;
   const int width = viewport()->width();
@@ -312,13 +378,23 @@ void MultiLineEdit::settleInView() {
   const qreal bottom = viewport()->height();
   QTextBlock block = firstVisibleBlock();
   qreal y = block.isValid() ? blockBoundingGeometry(block).translated(contentOffset()).top() : bottom;
+  int laidOut = 0, paragraphs = 0;
   while (block.isValid() && y < bottom) {
     const int at = block.position();
+    // Settling lays the piece out, and a piece it moves is laid out anew.
+    const bool fresh = !block.layout() || block.layout()->lineCount() == 0;
     // A piece that took in the next one whole is settled again.
     while (generationOf(block.userState()) != generation_ && settle(block)) block = document()->findBlock(at);
+    if (fresh) {
+      laidOut += block.length();
+      ++paragraphs;
+    }
     y += blockBoundingRect(block).height();
     block = block.next();
   }
+  if (laidOut > 0)
+    qCDebug(layouts, "laid out %d characters in %d paragraphs, in \"%s\" at %g pt", laidOut, paragraphs,
+            qUtf8Printable(font().family()), font().pointSizeF());
 }
 
 bool MultiLineEdit::settle(const QTextBlock& block) {

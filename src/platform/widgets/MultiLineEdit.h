@@ -2,6 +2,7 @@
 // The widget of a multi-line text box, which keeps a long paragraph cheap to show.
 
 #include <QPlainTextEdit>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,12 @@ namespace forms {
 // positions and what screen readers get are the text as set, without those breaks. Before
 // a piece is drawn it is made to end where one of its laid-out lines starts (greedy
 // wrapping restarts at every line start), so the paragraph wraps as it would unbroken.
-// FIXME: the caret and change events Qt's text control sends screen readers count
-// document positions, one more per piece break before them; what they read is exact.
+// FIXME: the caret events Qt's text control sends screen readers count document
+// positions, one more per piece break before them; what they read is exact.
+// A text set again as it is keeps its document and layouts (a pick sets the entry's text
+// again in another font: building a 10 MB document took 0.2 s), and only the paragraphs in
+// view are laid out, at paint, so a burst of sets and font changes lays out the last alone
+// (`quillory.widgets.preview` logs each paint's layouts).
 class MultiLineEdit : public TextBoxWidget<QPlainTextEdit> {
   Q_OBJECT
  public:
@@ -28,7 +33,14 @@ class MultiLineEdit : public TextBoxWidget<QPlainTextEdit> {
   // this length that costs under a millisecond.
   static constexpr int kLongestPiece = 2000;
 
+  // Shows `text` from its start, as setPlainText does.
   void setWholeText(const QString& text);
+  // Whether the box shows `text` as set, with no edit since.
+  bool holds(const QString& text) const;
+  // Back to the start of the text: the caret, the selection and the view.
+  void showFromStart();
+  // Ctrl+wheel over the box, in steps of a notch (negative: down); unset, Qt's own zoom.
+  std::function<void(int steps)> onSizeSteps;
   // The text as last set, or as edited since.
   QString wholeText() const;
   // Positions in the text and in the document, which has a break more per piece.
@@ -43,6 +55,7 @@ class MultiLineEdit : public TextBoxWidget<QPlainTextEdit> {
   QMimeData* createMimeDataFromSelection() const override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // Makes the pieces in view end at the starts of their laid-out lines.
@@ -52,6 +65,8 @@ class MultiLineEdit : public TextBoxWidget<QPlainTextEdit> {
   void setState(const QTextBlock& block, int state);
   // Keeps the blocks' breaks right through an edit of the user's.
   void edited(int position, int removed, int added);
+  // Tells screen readers that the text `before` became the text now set.
+  void announce(const QString& before) const;
 
   // The blocks' user states as they were after the last change, for the one an edit
   // leaves in the wrong block.
@@ -62,6 +77,7 @@ class MultiLineEdit : public TextBoxWidget<QPlainTextEdit> {
   int generation_ = 1;
   int settledWidth_ = -1;
   QString settledFont_;
+  int wheelGathered_ = 0;  // of a notch, from wheels that turn by less
 };
 
 // Where a text is cut so that no paragraph runs longer than `longest`: after the last

@@ -28,6 +28,9 @@
 
 namespace {
 
+// A font's own text where the window sets it in a sentence: in a first-strong isolate.
+QString isolated(const QString& value) { return QChar(0x2068) + value + QChar(0x2069); }
+
 // Fontconfig's answer to `fc-list ARGUMENTS`, one line each.
 QStringList fcList(const QStringList& arguments) {
   QProcess process;
@@ -176,15 +179,16 @@ TEST_F(MainWindowRows, EachStyleDrawsItsFaceWhileTheCaptionKeepsTheFamilyAndAPic
       EXPECT_EQ(window->form.Caption(), CaptionPrefix() + family);
       EXPECT_EQ(styleDrawn(), name);
       EXPECT_EQ(QFontInfo(preview->font()).family().toStdString(), family);
-      // Told where the preview tells about itself.
-      EXPECT_TRUE(preview->toolTip().contains(QStringLiteral("样式：") + name)) << preview->toolTip().toStdString();
-      EXPECT_TRUE(preview->accessibleDescription().contains(QStringLiteral("样式：") + name));
+      // Told where the preview tells about itself, the font's own name isolated.
+      EXPECT_TRUE(preview->toolTip().contains(QStringLiteral("样式：") + isolated(name)))
+          << preview->toolTip().toStdString();
+      EXPECT_TRUE(preview->accessibleDescription().contains(QStringLiteral("样式：") + isolated(name)));
     }
   }
   // A pick of another family draws its regular face.
   ClickRow(*list, rowOf("DejaVu Serif"));
   EXPECT_EQ(styleDrawn(), serifRegular);
-  EXPECT_TRUE(preview->toolTip().contains(QStringLiteral("样式：") + serifRegular));
+  EXPECT_TRUE(preview->toolTip().contains(QStringLiteral("样式：") + isolated(serifRegular)));
 }
 
 // The base languages fontconfig says `family`'s faces write, as a tooltip counts them.
