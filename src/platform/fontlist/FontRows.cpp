@@ -83,8 +83,8 @@ QString axesLine(const std::vector<fonts::VariationAxis>& axes) {
   QStringList told;
   for (const fonts::VariationAxis& axis : axes)
     told << Translated(Quillory::Text("%1 %2–%3，默认 %4"))
-                .arg(forms::ForWindow(QString::fromStdString(axis.tag)), axisNumber(axis.minimum), axisNumber(axis.maximum),
-                     axisNumber(axis.standard));
+                .arg(forms::ForWindow(QString::fromStdString(axis.tag)), axisNumber(axis.minimum),
+                     axisNumber(axis.maximum), axisNumber(axis.standard));
   // The numbers are FreeType's and the tag is shown safely: nothing here needs isolating.
   return Translated(Quillory::Text("可变字体，轴：%1")).arg(told.join(Translated(Quillory::Text("；"))));
 }
@@ -237,8 +237,9 @@ QString FontRows::NotesOf(const QString& family) {
 
 void FontRows::menu(int row, QPoint at) {
   const QString family = row >= 0 ? QString::fromStdString(list_.item(row)) : QString();
-  const std::vector<fonts::FamilyFace> faces =
-      family.isEmpty() ? std::vector<fonts::FamilyFace>() : fonts::FontSession::the().FacesOfFamily(family.toStdString());
+  const std::vector<fonts::FamilyFace> faces = family.isEmpty()
+                                                   ? std::vector<fonts::FamilyFace>()
+                                                   : fonts::FontSession::the().FacesOfFamily(family.toStdString());
   auto* menu = new QMenu(&list_);
   menu->setObjectName(QStringLiteral("List1Menu"));
   menu->setAccessibleName(Translated(Quillory::Text("字体列表菜单")));
@@ -351,10 +352,9 @@ void FontRows::install(const QString& family) {
       return;
     }
     if (o.outcome == Outcome::Failed) {
-      ReportFontProblem(
-          name, "cannot be installed: " + o.problem,
-          Translated(Quillory::Text("无法安装字体“%1”：%2"))
-              .arg(forms::Isolated(family), forms::Isolated(QString::fromStdString(o.problem))));
+      ReportFontProblem(name, "cannot be installed: " + o.problem,
+                        Translated(Quillory::Text("无法安装字体“%1”：%2"))
+                            .arg(forms::Isolated(family), forms::Isolated(QString::fromStdString(o.problem))));
       return;
     }
   }

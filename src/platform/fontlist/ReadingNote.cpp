@@ -47,7 +47,8 @@ void ReadingNote::refresh() {
   }
   QString note = forms::Translated(Quillory::Text("读取字体用时较长，读完后列出。"));
   if (const std::string path = session.ReadingWaitsOn(); !path.empty())
-    note += QLatin1Char('\n') + forms::Translated(Quillory::Text("正在等待：%1")).arg(forms::Isolated(QString::fromStdString(path)));
+    note += QLatin1Char('\n') +
+            forms::Translated(Quillory::Text("正在等待：%1")).arg(forms::Isolated(QString::fromStdString(path)));
   if (note != text()) setText(note);
 }
 

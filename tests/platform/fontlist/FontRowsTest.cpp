@@ -48,6 +48,10 @@
 
 namespace {
 
+// A text from a font or a path where the window sets it in a sentence: in a first-strong
+// isolate.
+QString isolated(const QString& value) { return QChar(0x2068) + value + QChar(0x2069); }
+
 // Stands for the desktop's file manager: what it was asked to show.
 class FolderShower : public QObject {
   Q_OBJECT
@@ -220,7 +224,6 @@ TEST_F(FontRowsOnForm, ARowsNotesReadAsTheirLanguageWritesThem) {
     files << QString::fromStdString(face.file), styles << QString::fromStdString(face.style);
   ASSERT_EQ(files.size(), 2);
   // Each value from the font stands in a first-strong isolate.
-  auto isolated = [](const QString& value) { return QChar(0x2068) + value + QChar(0x2069); };
   const QString licence = isolated(QString::fromUtf8(FontFixture::kZetaLicence));
   const QString version = isolated(QStringLiteral("Version 2.004"));
   const QString copyright = isolated(QStringLiteral("Copyright 2024 The Quill Authors"));
@@ -470,25 +473,26 @@ TEST_P(OpenedBesideInstalled, ItsTooltipSetsEachInstalledFileBesideIt) {
   const QStringList lines = fontlist::FontRows::NotesOf(QString::fromUtf8(FontFixture::kZeta)).split(QLatin1Char('\n'));
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_EQ(lines.front(), QStringLiteral("打开的字体文件；同名字体也已安装"));
-  EXPECT_TRUE(lines.contains(QStringLiteral("文件：") + QString::fromStdString(opened)))
+  EXPECT_TRUE(lines.contains(QStringLiteral("文件：") + isolated(QString::fromStdString(opened))))
       << lines.join('|').toStdString();
-  EXPECT_TRUE(lines.contains(QStringLiteral("版本：") + QString::fromStdString(NameTableVersion(opened))))
+  EXPECT_TRUE(lines.contains(QStringLiteral("版本：") + isolated(QString::fromStdString(NameTableVersion(opened)))))
       << lines.join('|').toStdString();
   const int mine = FontconfigVersions(opened).front();
   for (const std::string& file : installedFiles) {
     SCOPED_TRACE(file);
     const QString path = QString::fromStdString(file);
-    EXPECT_FALSE(lines.contains(QStringLiteral("文件：") + path)) << "the row's own files are the opened ones";
+    EXPECT_FALSE(lines.contains(QStringLiteral("文件：") + isolated(path)))
+        << "the row's own files are the opened ones";
     QString expected;
     if (bytesOf(file) == bytesOf(opened)) {
-      expected = QStringLiteral("已安装同一文件：%1").arg(path);
+      expected = QStringLiteral("已安装同一文件：%1").arg(isolated(path));
     } else {
       const int theirs = FontconfigVersions(file).front();
       const QString pattern = theirs > mine   ? QStringLiteral("已安装较新的版本：%1，位于 %2")
                               : theirs < mine ? QStringLiteral("已安装较旧的版本：%1，位于 %2")
                                               : QStringLiteral("已安装同一版本的另一文件：%1，位于 %2");
       const QString version = QString::fromStdString(NameTableVersion(file));
-      expected = pattern.arg(version.isEmpty() ? QStringLiteral("未注明的版本") : version, path);
+      expected = pattern.arg(isolated(version.isEmpty() ? QStringLiteral("未注明的版本") : version), isolated(path));
     }
     EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << " in " << lines.join('|').toStdString();
   }
@@ -517,17 +521,17 @@ TEST_P(OpenedBesideInstalled, InstallingSaysWhatBecameOfEachVersion) {
   EXPECT_TRUE(WindowOf(*form)->findChildren<QMessageBox*>(QStringLiteral("fontProblem")).isEmpty());
   if (!GetParam().version) {
     EXPECT_EQ(copied, QStringList()) << "nothing copied";
-    EXPECT_EQ(notes.front()->text(),
-              QStringLiteral("字体“%1”已经安装：%2 与打开的文件完全相同，没有复制任何文件。")
-                  .arg(QString::fromUtf8(FontFixture::kZeta), QString::fromStdString(installedRegular)));
+    EXPECT_EQ(notes.front()->text(), QStringLiteral("字体“%1”已经安装：%2 与打开的文件完全相同，没有复制任何文件。")
+                                         .arg(isolated(QString::fromUtf8(FontFixture::kZeta)),
+                                              isolated(QString::fromStdString(installedRegular))));
   } else {
     EXPECT_EQ(copied, QStringList{QStringLiteral("zeta-other.ttf")});
-    EXPECT_EQ(
-        notes.front()->text(),
-        QStringLiteral("已将字体“%1”（%2）安装为 %3；原先安装的那一份（%4）仍保留在 %5。")
-            .arg(QString::fromUtf8(FontFixture::kZeta), QString::fromStdString(NameTableVersion(opened)),
-                 data.filePath(QStringLiteral("fonts/zeta-other.ttf")),
-                 QString::fromStdString(NameTableVersion(installedRegular)), QString::fromStdString(installedRegular)));
+    EXPECT_EQ(notes.front()->text(), QStringLiteral("已将字体“%1”（%2）安装为 %3；原先安装的那一份（%4）仍保留在 %5。")
+                                         .arg(isolated(QString::fromUtf8(FontFixture::kZeta)),
+                                              isolated(QString::fromStdString(NameTableVersion(opened))),
+                                              isolated(data.filePath(QStringLiteral("fonts/zeta-other.ttf"))),
+                                              isolated(QString::fromStdString(NameTableVersion(installedRegular))),
+                                              isolated(QString::fromStdString(installedRegular))));
   }
   delete notes.front();
 }
@@ -563,8 +567,9 @@ TEST_F(FontRowsOnForm, InstallingAFileChangedSinceItWasOpenedCopiesNothingAndSay
   EXPECT_EQ(QDir(data.filePath(QStringLiteral("fonts"))).entryList(QDir::Files), QStringList()) << "nothing copied";
   const QList<QMessageBox*> problems = WindowOf(*form)->findChildren<QMessageBox*>(QStringLiteral("fontProblem"));
   ASSERT_EQ(problems.size(), 1);
-  EXPECT_EQ(problems.front()->text(),
-            QStringLiteral("字体文件“%1”在打开之后已被改动或移走，没有安装任何文件。请重新打开它。").arg(opened));
+  EXPECT_EQ(
+      problems.front()->text(),
+      QStringLiteral("字体文件“%1”在打开之后已被改动或移走，没有安装任何文件。请重新打开它。").arg(isolated(opened)));
   delete problems.front();
 }
 

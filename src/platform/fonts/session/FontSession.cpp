@@ -513,11 +513,6 @@ std::vector<String> FontSession::OpenedFamilies() {
   return impl_->opened.Families();
 }
 
-bool FontSession::IsInstalled(const String& family) {
-  const Drawing& d = impl_->withCatalog();
-  return d.catalog && !d.catalog->FacesOf(family).empty();
-}
-
 std::vector<FamilyFace> FontSession::FacesOfFamily(const String& family) {
   const Drawing& d = impl_->withCatalog();
   std::vector<FcPattern*> installed = d.catalog ? d.catalog->FacesOf(family) : std::vector<FcPattern*>();

@@ -109,8 +109,6 @@ class FontSession {
   FontFileResult OpenFontFile(const String& path);
   // The families of the opened files, each once, in the order they were opened.
   std::vector<String> OpenedFamilies();
-  // Whether an installed face carries `family`; false for a family only opened.
-  bool IsInstalled(const String& family);
   // The installed faces first, then the opened ones.
   std::vector<FamilyFace> FacesOfFamily(const String& family);
   // What a row's menu and tooltip tell of `family` as they open, never before: its
