@@ -51,6 +51,16 @@ def builder():
     return fb
 
 
+def write_family(folder, family):
+    """One regular face of `family` in `folder` (for tests that add a named font); its path."""
+    fb = builder()
+    fb.setupNameTable({"familyName": family, "styleName": "Regular", "uniqueFontIdentifier": family,
+                       "fullName": family + " Regular", "psName": family.replace(" ", "") + "-Regular"})
+    path = os.path.join(folder, family.replace(" ", "") + ".ttf")
+    fb.save(path)
+    return path
+
+
 def family(i):
     return "Quill Bench %05d" % i
 

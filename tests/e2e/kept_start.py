@@ -16,15 +16,6 @@ import e2e  # noqa: E402
 import make_fonts  # noqa: E402  (python3-fonttools)
 
 
-def write_font(folder, family):
-    fb = make_fonts.builder()
-    fb.setupNameTable({"familyName": family, "styleName": "Regular", "uniqueFontIdentifier": family,
-                       "fullName": family + " Regular", "psName": family.replace(" ", "") + "-Regular"})
-    path = os.path.join(folder, family.replace(" ", "") + ".ttf")
-    fb.save(path)
-    return path
-
-
 class Starts:
     def __init__(self, binary, workdir):
         self.session = e2e.Session(binary, workdir)
@@ -115,7 +106,7 @@ def main():
                     raise e2e.Failure("the second start wrote its fonts again, as if it had not used the kept ones")
 
             def added_font_listed():
-                font = write_font(s.fonts, "Quill Kept Added")
+                font = make_fonts.write_family(s.fonts, "Quill Kept Added")
                 try:
                     written = s.kept_time()
                     count = s.start()

@@ -26,15 +26,6 @@ import make_fonts  # noqa: E402  (python3-fonttools)
 CLOSE_BUTTON = (503, 13)
 
 
-def write_font(folder, family):
-    fb = make_fonts.builder()
-    fb.setupNameTable({"familyName": family, "styleName": "Regular", "uniqueFontIdentifier": family,
-                       "fullName": family + " Regular", "psName": family.replace(" ", "") + "-Regular"})
-    path = os.path.join(folder, family.replace(" ", "") + ".ttf")
-    fb.save(path)
-    return path
-
-
 class Starts:
     def __init__(self, binary, workdir):
         self.workdir = workdir
@@ -90,7 +81,7 @@ class Starts:
 
     def stale_cache(self):
         """Makes the fonts folder's cache stale (a font added), and returns its cache file."""
-        write_font(self.fonts, f"Quill Slow {len(os.listdir(self.fonts))}")
+        make_fonts.write_family(self.fonts, f"Quill Slow {len(os.listdir(self.fonts))}")
         files = glob.glob(os.path.join(self.cache, "*cache-*"))
         if len(files) != 1:
             raise e2e.Failure(f"expected one cache file of the fonts folder, found {files}")
@@ -135,20 +126,20 @@ def main():
     checks = e2e.Checks()
     with tempfile.TemporaryDirectory(prefix="quillory-slow-") as workdir:
         s = Starts(binary, workdir)
-        write_font(s.fonts, "Quill Slow First")
+        make_fonts.write_family(s.fonts, "Quill Slow First")
         base = {}
         try:
             def fifo_made_while_running():
                 s.start(s.plain_conf)
                 base["count"] = s.wait_count(lambda c: c > 0, "a plain start")
                 os.mkfifo(os.path.join(s.fonts, "later.ttf"))
-                write_font(s.fonts, "Quill Slow After Fifo")
+                make_fonts.write_family(s.fonts, "Quill Slow After Fifo")
                 s.wait_count(lambda c: c == base["count"] + 1, "a font added after a FIFO was made")
                 s.close_window()
 
             def fifo_at_start():
                 # The FIFO made above is still there; a new font makes fontconfig scan the folder.
-                write_font(s.fonts, "Quill Slow Beside Fifo")
+                make_fonts.write_family(s.fonts, "Quill Slow Beside Fifo")
                 s.start(s.plain_conf)
                 s.wait_count(lambda c: c == base["count"] + 2, "a start with a FIFO in a font folder")
                 if s.last("reading"):
@@ -157,13 +148,13 @@ def main():
 
             def linked_folder_followed():
                 target, other = s.folder("linked-target"), s.folder("linked-other")
-                write_font(other, "Quill Slow Other One")
-                write_font(other, "Quill Slow Other Two")
+                make_fonts.write_family(other, "Quill Slow Other One")
+                make_fonts.write_family(other, "Quill Slow Other Two")
                 link = os.path.join(workdir, "linked")
                 os.symlink(target, link)
                 s.start(s.conf("linked.conf", link, s.folder("fc-cache-linked")))
                 before = s.wait_count(lambda c: c > 0, "a start over a linked font folder")
-                write_font(target, "Quill Slow Linked")
+                make_fonts.write_family(target, "Quill Slow Linked")
                 s.wait_count(lambda c: c == before + 1, "a font added to a linked folder")
                 # Pointed elsewhere, as a user's dotfiles tool does: a new link renamed over the old.
                 os.symlink(other, link + ".new")
