@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fonts/FontFiles.h"
+
 namespace fonts {
 namespace {
 
@@ -32,15 +34,9 @@ int uniqueNumber(int fd) {
 
 std::unique_ptr<FontFileCopy> FontFileCopy::Of(const char* file) {
   struct stat st {};
-  // Refused by name first, so that no device is ever opened; O_NONBLOCK for a FIFO put
-  // there since, which would otherwise wait for a writer.
-  if (stat(file, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  const int in = open(file, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  String problem;
+  const int in = OpenRegular(file, st, problem);
   if (in < 0) return nullptr;
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(in);
-    return nullptr;
-  }
   if (st.st_size > kLargestCopied)
     return std::unique_ptr<FontFileCopy>(
         new FontFileCopy(uniqueNumber(in), Holding::InPlace, file, st.st_ino, st.st_size, st.st_mtim));

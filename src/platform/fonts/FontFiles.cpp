@@ -88,6 +88,17 @@ bool sameBytes(int a, int b) {
   }
 }
 
+// Whether the regular file at `path` holds what `fd` holds; a name that stands for no
+// regular file is never opened in a way that could wait, and holds nothing.
+bool sameBytesAs(int fd, const String& path) {
+  struct stat st {};
+  String unused;
+  const int other = OpenRegular(path, st, unused);
+  const bool same = other >= 0 && sameBytes(fd, other);
+  if (other >= 0) close(other);
+  return same;
+}
+
 String userFontFolder() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome && dataHome[0] == '/') return String(dataHome) + "/fonts";
@@ -159,13 +170,8 @@ String copyInto(int in, const String& name, String& problem, Copy& copy) {
     }
     // What stands there is read only where it is a regular file: a FIFO of that name
     // would hold the window until something wrote to it.
-    struct stat st {};
-    String unused;
-    const int there = OpenRegular(target, st, unused);
-    const bool same = there >= 0 && sameBytes(in, there);
-    if (there >= 0) close(there);
     copy = Copy::FoundThere;
-    if (same) return target;
+    if (sameBytesAs(in, target)) return target;
   }
   problem = "no free name in " + folder;
   return {};
@@ -303,18 +309,12 @@ std::vector<FileInstall> FontFiles::Install(const String& family, const FontCata
     const Opened& file = *checked[n].opened;
     const int fd = checked[n].fd;
     FileInstall outcome{FileInstall::Outcome::Copied, file.path, {}, {}};
-    for (const String& there : installedFiles) {
-      struct stat st {};
-      String unused;
-      const int other = OpenRegular(there, st, unused);
-      const bool same = other >= 0 && sameBytes(fd, other);
-      if (other >= 0) close(other);
-      if (same) {
+    for (const String& there : installedFiles)
+      if (sameBytesAs(fd, there)) {
         outcome.outcome = FileInstall::Outcome::AlreadyInstalled;
         outcome.installed = there;
         break;
       }
-    }
     Copy copy = Copy::Made;
     if (outcome.outcome == FileInstall::Outcome::Copied) {
       outcome.installed = copyInto(fd, nameIn(file.path), outcome.problem, copy);
@@ -371,10 +371,8 @@ bool SameBytes(const String& a, const String& b) {
   struct stat st {};
   String unused;
   const int x = OpenRegular(a, st, unused);
-  const int y = x >= 0 ? OpenRegular(b, st, unused) : -1;
-  const bool same = y >= 0 && sameBytes(x, y);
+  const bool same = x >= 0 && sameBytesAs(x, b);
   if (x >= 0) close(x);
-  if (y >= 0) close(y);
   return same;
 }
 
