@@ -3,6 +3,7 @@
 #include "platform/fonts/ScanGuard.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <QString>
 #include <algorithm>
@@ -538,10 +539,39 @@ std::vector<FcPattern*> FontCatalog::FacesWith(const std::vector<char32_t>& char
   return found;
 }
 
+namespace {
+
+// What the cache pages may weigh before they are let go, and how often that is looked at.
+constexpr long kReleaseAfterBytes = 8L << 20;
+constexpr std::chrono::milliseconds kReleaseLook{2};
+
+// The resident pages of the process that a file or shared memory backs (the third field
+// of /proc/self/statm, which the kernel keeps as a counter: cheap to read every few
+// milliseconds), or -1.
+long residentFilePages() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return -1;
+  long size = 0, resident = 0, shared = -1;
+  if (std::fscanf(statm, "%ld %ld %ld", &size, &resident, &shared) != 3) shared = -1;
+  std::fclose(statm);
+  return shared;
+}
+
+}  // namespace
+
 CachePageReleaser::CachePageReleaser()
     : thread_([this] {
+        const long budget = kReleaseAfterBytes / std::max(1L, sysconf(_SC_PAGESIZE));
         std::unique_lock lock(mutex_);
-        while (!done_.wait_for(lock, std::chrono::milliseconds(4), [this] { return stop_; })) ReleaseCachePages();
+        long atRelease = residentFilePages();
+        while (!done_.wait_for(lock, kReleaseLook, [this] { return stop_; })) {
+          const long now = residentFilePages();
+          // Other file pages (Qt's libraries as it starts) count too: at worst the caches
+          // are let go sooner.
+          if (now >= 0 && atRelease >= 0 && now - atRelease < budget) continue;
+          ReleaseCachePages();
+          atRelease = residentFilePages();
+        }
       }) {}
 
 CachePageReleaser::~CachePageReleaser() {

@@ -187,10 +187,13 @@ void ReleaseCachePages();
 
 // Fontconfig maps a folder's cache whole and checks every font in it as it maps it: one
 // folder of 50 000 fonts brought 76 MB in at once, and reading its names brought them in
-// again. While it lives, a second thread lets the pages go every few milliseconds, so
-// that memory does not depend on how the fonts are spread over folders, nor on a walk
-// over every face. Fontconfig and the catalog read each cache from start to end, so few
-// pages are read twice.
+// again. While it lives, a second thread lets the pages go whenever the process's file
+// pages have grown by 8 MiB since it last did, so that memory does not depend on
+// how the fonts are spread over folders, nor on a walk over every face. Not on a clock:
+// each letting-go costs the reading thread (the kernel stops it to flush its mappings,
+// and what it reads again faults in anew, some 2.5 us a page on the virtual machines
+// measured), and every 4 ms that made a first start's reading of 50 000 fonts 40-120 %
+// slower.
 class CachePageReleaser {
  public:
   CachePageReleaser();
