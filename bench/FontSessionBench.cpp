@@ -47,7 +47,7 @@ void ReadKeptStart(benchmark::State& state) {
   auto catalog = fonts::FontCatalog::LoadDefault();
   fonts::KeptAnswers kept;
   kept.key = "bench";
-  kept.families = catalog->Families().Strings();
+  kept.families = catalog->Families().Copy();
   if (FcStrList* dirs = FcConfigGetFontDirs(catalog->Config())) {
     while (FcChar8* dir = FcStrListNext(dirs)) fonts::WatchTree(reinterpret_cast<const char*>(dir), kept.watched);
     FcStrListDone(dirs);

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read) return 0;
   if (fonts::Parse(fonts::Serialize(*read)) != read) __builtin_trap();
   if (fonts::Parse(text, read->key + "x")) __builtin_trap();
-  for (const std::string& family : read->families)
-    if (const auto folders = fonts::FoldersOf(read->homes, family))
+  for (std::size_t row = 0; row < read->families.Size(); ++row)
+    if (const auto folders = fonts::FoldersOf(read->homes, read->families.At(row)))
       for (const std::string& folder : *folders)
         if (std::find(read->homes.folders.begin(), read->homes.folders.end(), folder) == read->homes.folders.end())
           __builtin_trap();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,27 @@ TEST_P(PackedTextsCases, PiecesFromAnyRowHoldTheRestInOrder) {
     packed.VisitFrom(first, [&](std::string_view piece) { visited += piece; });
     EXPECT_EQ(visited, expected) << "from row " << first;
   }
+}
+
+// A copy owns its own blocks: it equals the original, and stays as it was when the
+// original grows or goes. One text more, or one byte changed, is unequal.
+TEST_P(PackedTextsCases, ACopyIsEqualAndItsOwn) {
+  const auto& texts = GetParam().texts;
+  auto original = std::make_unique<fonts::PackedTexts>(texts);
+  fonts::PackedTexts copy = *original;
+  fonts::PackedTexts assigned{"before"};
+  assigned = *original;
+  EXPECT_EQ(copy, *original);
+  EXPECT_EQ(assigned, *original);
+  original->Append("more");
+  EXPECT_NE(copy, *original);
+  original.reset();
+  EXPECT_EQ(copy.Strings(), texts);
+  EXPECT_EQ(assigned.Strings(), texts);
+  if (texts.empty()) return;
+  std::vector<std::string> changed = texts;
+  changed.back() += "!";
+  EXPECT_NE(fonts::PackedTexts(changed), copy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PackedTextsCases,

@@ -29,6 +29,18 @@ PackedTexts::PackedTexts(const std::vector<std::string>& texts) {
   for (const std::string& text : texts) Append(text);
 }
 
+PackedTexts::PackedTexts(std::initializer_list<std::string_view> texts) {
+  Reserve(texts.size());
+  for (const std::string_view text : texts) Append(text);
+}
+
+bool PackedTexts::operator==(const PackedTexts& other) const {
+  if (Size() != other.Size()) return false;
+  for (std::size_t row = 0; row < Size(); ++row)
+    if (At(row) != other.At(row)) return false;
+  return true;
+}
+
 PackedTexts PackedTexts::Copy() const {
   PackedTexts copy;
   copy.Reserve(Size());

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,18 @@ class PackedTexts {
  public:
   PackedTexts() = default;
   explicit PackedTexts(const std::vector<std::string>& texts);
+  PackedTexts(std::initializer_list<std::string_view> texts);
+  // A copy packs the texts anew (see Copy); a move takes the blocks.
+  PackedTexts(const PackedTexts& other) : PackedTexts(other.Copy()) {}
+  PackedTexts& operator=(const PackedTexts& other) {
+    if (this != &other) *this = other.Copy();
+    return *this;
+  }
+  PackedTexts(PackedTexts&&) = default;
+  PackedTexts& operator=(PackedTexts&&) = default;
+  ~PackedTexts() = default;
+  // The same texts in the same order.
+  bool operator==(const PackedTexts& other) const;
   // Room for `texts` texts' ends at once, where the count is known.
   void Reserve(std::size_t texts) { ends_.reserve(texts); }
   void Append(std::string_view text);

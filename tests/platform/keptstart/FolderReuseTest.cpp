@@ -149,7 +149,7 @@ TEST(FolderReuseTest, AStartAfterAFolderChangedListsWhatAFullReadingLists) {
       faces.push_back(std::string("Quill Zeta:file=") + tree.folder(c.keptFaceIn).toStdString() +
                       (std::string_view(c.keptFaceIn) == "a" ? "/zeta-regular.ttf" : "/zeta-bold.ttf"));
     const KeptAnswers kept = keptOf(tree, faces);
-    ASSERT_FALSE(kept.families.empty());
+    ASSERT_GT(kept.families.Size(), 0u);
     if (kept.origins.empty()) GTEST_SKIP() << "the list is shown in the locale's language: no origins are kept";
     ASSERT_TRUE(c.change(tree));
 
@@ -162,7 +162,7 @@ TEST(FolderReuseTest, AStartAfterAFolderChangedListsWhatAFullReadingLists) {
     EXPECT_EQ(found, expected);
     const std::optional<fonts::FolderReading> reading = fonts::ReadFolders(*changed);
     ASSERT_TRUE(reading);
-    const fonts::PackedTexts list = fonts::ReuseList(fonts::PackedTexts(kept.families), kept, *changed, reading->names);
+    const fonts::PackedTexts list = fonts::ReuseList(kept.families.Copy(), kept, *changed, reading->names);
     const std::unique_ptr<fonts::FontCatalog> now = fonts::FontCatalog::LoadFile(tree.Conf().toStdString());
     ASSERT_TRUE(now);
     EXPECT_EQ(list.Strings(), now->Families().Strings());
@@ -189,7 +189,7 @@ TEST(FolderReuseTest, OriginsNameEveryFolderARowComesFrom) {
   ASSERT_TRUE(tree.Made());
   const KeptAnswers kept = keptOf(tree, {});
   if (kept.origins.empty()) GTEST_SKIP() << "the list is shown in the locale's language: no origins are kept";
-  ASSERT_TRUE(fonts::OriginsFit(kept.origins, kept.families.size(), kept.homes.folders.size()));
+  ASSERT_TRUE(fonts::OriginsFit(kept.origins, kept.families.Size(), kept.homes.folders.size()));
   std::vector<std::string> rows;
   std::size_t at = 0;
   for (std::size_t end = kept.origins.find(';'); end != std::string::npos; end = kept.origins.find(';', at)) {
@@ -203,9 +203,9 @@ TEST(FolderReuseTest, OriginsNameEveryFolderARowComesFrom) {
     rows.push_back(folders);
     at = end + 1;
   }
-  ASSERT_EQ(rows.size(), kept.families.size());
+  ASSERT_EQ(rows.size(), kept.families.Size());
   std::map<std::string, std::string> byFamily;
-  for (std::size_t row = 0; row < rows.size(); ++row) byFamily[kept.families[row]] = rows[row];
+  for (std::size_t row = 0; row < rows.size(); ++row) byFamily[std::string(kept.families.At(row))] = rows[row];
   EXPECT_EQ(byFamily[FontFixture::kZeta], "a b ");
   EXPECT_EQ(byFamily[FontFixture::kAlpha], "a ");
   EXPECT_EQ(byFamily[FontFixture::kThai], "b ");

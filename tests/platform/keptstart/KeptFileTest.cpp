@@ -54,7 +54,7 @@ KeptAnswers Sample() {
                 "宋体",
                 std::string(300, 'x')};
   // Every name from the first folder, the last from both.
-  for (std::size_t row = 0; row + 1 < s.families.size(); ++row) s.origins += "0000;";
+  for (std::size_t row = 0; row + 1 < s.families.Size(); ++row) s.origins += "0000;";
   s.origins += "00000001;";
   return s;
 }

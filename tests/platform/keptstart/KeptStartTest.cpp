@@ -65,7 +65,7 @@ TEST(KeptStartDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) {
   };
   const Case cases[] = {
       {"nothing changed", [](KeptAnswers&) {}, KeptStart::Verdict::Held},
-      {"the list differs", [](KeptAnswers& s) { s.families.push_back("Quill New"); }, KeptStart::Verdict::Dropped},
+      {"the list differs", [](KeptAnswers& s) { s.families.Append("Quill New"); }, KeptStart::Verdict::Dropped},
       {"the rules differ",
        [](KeptAnswers& s) { s.rules += "<match><edit name=\"antialias\"><bool>false</bool></edit></match>"; },
        KeptStart::Verdict::Dropped},
@@ -93,16 +93,16 @@ TEST(KeptStartDecisions, ARestoredStartKeepsTheFileOnlyWhileEveryAnswerHolds) {
       return true;
     }));
     EXPECT_EQ(keeper.CurrentPhase(), KeptStart::Phase::Restored);
-    EXPECT_TRUE(handedOver.families.empty()) << "the list comes after the answers";
+    EXPECT_EQ(handedOver.families.Size(), 0u) << "the list comes after the answers";
     handedOver.families = answers().families;
     EXPECT_EQ(handedOver, answers());
-    EXPECT_EQ(keeper.TakeList().Strings(), answers().families);
+    EXPECT_EQ(keeper.TakeList(), answers().families);
     EXPECT_EQ(keeper.TakeList().Size(), 0u) << "once";
     KeptAnswers now = answers();
     c.change(now);
-    const std::vector<std::string> families = now.families;
-    now.families.clear();
-    EXPECT_EQ(keeper.Check(now, fonts::PackedTexts(families)), c.verdict);
+    const fonts::PackedTexts families = std::move(now.families);
+    now.families = {};
+    EXPECT_EQ(keeper.Check(now, families), c.verdict);
     EXPECT_EQ(QFile::exists(QString::fromStdString(file)), c.verdict == KeptStart::Verdict::Held);
   }
 }
@@ -190,11 +190,11 @@ TEST(KeptStartDecisions, AStartAfterAFontFolderChangedReusesTheRest) {
     }
     EXPECT_EQ(read, std::vector<std::string>{changed});
     EXPECT_EQ(keeper.CurrentPhase(), KeptStart::Phase::Reused);
-    const std::vector<std::string> list{"Quill Mu", "Quill New", "Quill Zeta"};
-    EXPECT_EQ(keeper.TakeList().Strings(), list);
+    const fonts::PackedTexts list{"Quill Mu", "Quill New", "Quill Zeta"};
+    EXPECT_EQ(keeper.TakeList(), list);
     KeptAnswers now = keeper.Used();
     if (c.after == After::Dropped) now.songFamily = "Quill New";
-    const KeptStart::Verdict verdict = keeper.Check(now, fonts::PackedTexts(list));
+    const KeptStart::Verdict verdict = keeper.Check(now, list);
     EXPECT_EQ(verdict, c.after == After::Dropped ? KeptStart::Verdict::Dropped : KeptStart::Verdict::Held);
     // As the session does: a need of the fonts waits for the reading, and its check.
     if (c.after == After::NeededFontsEarly) keeper.NeedFonts();
@@ -243,7 +243,7 @@ TEST(KeptStartDecisions, WhatTheFirstPaintKeeps) {
     if (c.neededFontsEarly) keeper.NeedFonts();
     KeptAnswers now = answers();
     if (c.stale) now.rules.clear();
-    keeper.Check(now, fonts::PackedTexts(answers().families));
+    keeper.Check(now, answers().families);
     EXPECT_EQ(keeper.Settle(), c.keeps);
     keeper.NeedFonts();
     EXPECT_EQ(keeper.CurrentPhase(), KeptStart::Phase::Settled) << "a need after the first paint lacks nothing";
@@ -264,8 +264,8 @@ int startsInRoomForOne(const std::string& mountPoint) {
   const std::string file = mountPoint + "/quillory/fonts-0123456789abcdef";
   const std::string font = mountPoint + "/font";
   KeptAnswers kept = answers();
-  kept.families.clear();
-  for (int i = 0; i < 500; ++i) kept.families.push_back("Quill " + std::to_string(10000 + i));  // two pages of three
+  kept.families = {};
+  for (int i = 0; i < 500; ++i) kept.families.Append("Quill " + std::to_string(10000 + i));  // two pages of three
   kept.watched = {{font, fonts::PathState(font), fonts::WatchedKind::FontFolder}};
   if (!fonts::WriteKeptFile(file, kept)) return FirstNotWritten;
   writeAll(font, "a font added");
@@ -398,7 +398,7 @@ class ProbeStarts {
   if (lstat(path.c_str(), &st) != 0) return ::testing::AssertionFailure() << "nothing at " << path;
   if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) return ::testing::AssertionFailure() << "not a file of ours";
   const std::optional<KeptAnswers> kept = fonts::Parse(readAll(path));
-  if (!kept || kept->families.empty()) return ::testing::AssertionFailure() << "no whole kept file";
+  if (!kept || kept->families.Size() == 0) return ::testing::AssertionFailure() << "no whole kept file";
   return ::testing::AssertionSuccess();
 }
 

@@ -223,9 +223,13 @@ std::string Serialize(const KeptAnswers& s) {
   for (const std::string& name : s.named) record(out, "named", name);
   for (const std::string& folder : s.homes.folders) record(out, "folder", folder);
   record(out, "homes", s.homes.entries);
-  std::string names;
-  for (const std::string& name : s.families) names.append(name).push_back('\0');
-  record(out, "families", names);
+  // Written from the packed list as it stands: at 100 000 names a copy of it in strings
+  // of their own weighed 6 MB more on the peak of the start that keeps it.
+  std::size_t namesSize = 0;
+  for (std::size_t row = 0; row < s.families.Size(); ++row) namesSize += s.families.At(row).size() + 1;
+  out.append("families ").append(std::to_string(namesSize)).append("\n");
+  for (std::size_t row = 0; row < s.families.Size(); ++row) out.append(s.families.At(row)).push_back('\0');
+  out.push_back('\n');
   record(out, "origins", s.origins);
   record(out, "end", "");
   return out;
@@ -257,8 +261,8 @@ std::optional<KeptAnswers> Parse(std::string_view text, std::optional<std::strin
   KeptAnswers s;
   ListBytes list;
   if (!parseAnswers(text, key, s, list)) return std::nullopt;
-  s.families.reserve(list.count);
-  forEachName(list.names, [&](std::string_view name) { s.families.emplace_back(name); });
+  s.families.Reserve(list.count);
+  forEachName(list.names, [&](std::string_view name) { s.families.Append(name); });
   return s;
 }
 
@@ -341,7 +345,7 @@ std::optional<KeptFile> ReadKeptFile(const std::string& file, std::string_view k
 std::optional<KeptAnswers> ReadKeptAnswers(const std::string& file, std::string_view key) {
   std::optional<KeptFile> kept = ReadKeptFile(file, key);
   if (!kept) return std::nullopt;
-  kept->answers.families = kept->TakeList().Strings();
+  kept->answers.families = kept->TakeList();
   return std::move(kept->answers);
 }
 

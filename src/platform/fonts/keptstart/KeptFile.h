@@ -41,7 +41,7 @@ struct KeptAnswers {
   // The installed families the rules name whose fallbacks for `generic` the faces hold too.
   std::vector<std::string> named;
   FamilyHomes homes;
-  std::vector<std::string> families;  // the list, sorted
+  PackedTexts families;  // the list, sorted
   // Which of `homes.folders` each name of the list comes from (see ListOrigins): a start
   // after a font folder changed keeps the names of the others. Empty where unknown.
   std::string origins;

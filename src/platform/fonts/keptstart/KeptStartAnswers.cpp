@@ -102,7 +102,7 @@ std::optional<std::vector<FcPattern*>> KeptFaces(const KeptAnswers& kept) {
 }
 
 void CompleteForKeeping(const FontCatalog& installed, KeptAnswers& answers) {
-  answers.families = installed.Families().Strings();
+  answers.families = installed.Families().Copy();
   const CachePageReleaser releaser;  // as in the check after a kept start
   answers.homes = HomesOf(installed);
   answers.origins = ListOrigins(installed, answers.homes);
