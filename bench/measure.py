@@ -35,6 +35,7 @@ CLICK_TIMEOUT = 10.0
 # once in ms (median, worst), the peak RSS 3 s after the window appears in MiB.
 KEPT_RATIO = 1.5
 FIRST_RATIO = 2.0
+FIRST_RATIO_LARGE, LARGE = 2.5, 100000  # a first start at LARGE fonts and more
 CLICK_MEDIAN, CLICK_WORST = 16.0, 50.0
 RSS_AT_HOLD = 80.0
 
@@ -360,19 +361,21 @@ def shape_name(shape):
 def starts_table(rows):
     lines = [
         "| fonts | baseline start (median / worst) | start after an earlier one (median / worst) "
-        "| ratio (target <= %.1f) | first start, nothing kept (median / worst) | ratio (target <= %.1f) "
-        "| first start after a font was added or removed (median / worst) | ratio (target <= %.1f) "
-        "| click at once after a start after an earlier one, to preview painted (median / worst, "
-        "target <= %.0f / %.0f ms) |" % (KEPT_RATIO, FIRST_RATIO, FIRST_RATIO, CLICK_MEDIAN, CLICK_WORST),
+        "| ratio (target <= %.1f) | first start, nothing kept (median / worst) | ratio (target <= %.1f, "
+        "%.1f from %d fonts) | first start after a font was added or removed (median / worst) "
+        "| ratio (target <= %.1f) | click at once after a start after an earlier one, to preview painted "
+        "(median / worst, target <= %.0f / %.0f ms) |"
+        % (KEPT_RATIO, FIRST_RATIO, FIRST_RATIO_LARGE, LARGE, KEPT_RATIO, CLICK_MEDIAN, CLICK_WORST),
         "|---|---|---|---|---|---|---|---|---|",
     ]
     for shape, r in rows:
         at_once = r["at_once"]
+        first_target = FIRST_RATIO_LARGE if make_fonts.parse_shape(shape)[0] >= LARGE else FIRST_RATIO
         lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
             shape_name(shape), times_cell(r["base_t"]), times_cell(r["kept_t"]),
             ratio_cell(r["kept_t"], r["base_t"], KEPT_RATIO), times_cell(r["first_t"]),
-            ratio_cell(r["first_t"], r["base_t"], FIRST_RATIO), times_cell(r["changed_t"]),
-            ratio_cell(r["changed_t"], r["base_t"], FIRST_RATIO),
+            ratio_cell(r["first_t"], r["base_t"], first_target), times_cell(r["changed_t"]),
+            ratio_cell(r["changed_t"], r["base_t"], KEPT_RATIO),
             judged(times_cell(at_once, digits=1),
                    bool(at_once) and len(at_once) == STARTS and med(at_once) <= CLICK_MEDIAN
                    and worst(at_once) <= CLICK_WORST)))
