@@ -192,8 +192,8 @@ void ReleaseCachePages();
 // how the fonts are spread over folders, nor on a walk over every face. Not on a clock:
 // each letting-go costs the reading thread (the kernel stops it to flush its mappings,
 // and what it reads again faults in anew, some 2.5 us a page on the virtual machines
-// measured), and every 4 ms that made a first start's reading of 50 000 fonts 40-120 %
-// slower.
+// measured). Letting go every 4 ms, the catalog of 50 000 fonts in folders of 1 000 took
+// 189 ms to read in the benchmark's process, against 71 ms with this bound.
 class CachePageReleaser {
  public:
   CachePageReleaser();

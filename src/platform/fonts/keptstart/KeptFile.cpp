@@ -224,7 +224,7 @@ std::string Serialize(const KeptAnswers& s) {
   for (const std::string& folder : s.homes.folders) record(out, "folder", folder);
   record(out, "homes", s.homes.entries);
   // Written from the packed list as it stands: at 100 000 names a copy of it in strings
-  // of their own weighed 6 MB more on the peak of the start that keeps it.
+  // of their own added 5 MiB to the peak of the start that keeps it.
   std::size_t namesSize = 0;
   for (std::size_t row = 0; row < s.families.Size(); ++row) namesSize += s.families.At(row).size() + 1;
   out.append("families ").append(std::to_string(namesSize)).append("\n");
