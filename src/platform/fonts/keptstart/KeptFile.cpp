@@ -22,9 +22,14 @@ namespace {
 constexpr std::string_view kHeader = "quillory-startup 3\n";
 
 // Each field a record "<tag> <length>\n<bytes>\n": names and patterns may hold any byte
-// but NUL, newlines included.
+// but NUL, newlines included. The head alone, for bytes written piece by piece.
+void recordHead(std::string& out, std::string_view tag, std::size_t size) {
+  out.append(tag).append(" ").append(std::to_string(size)).append("\n");
+}
+
 void record(std::string& out, std::string_view tag, std::string_view bytes) {
-  out.append(tag).append(" ").append(std::to_string(bytes.size())).append("\n").append(bytes).append("\n");
+  recordHead(out, tag, bytes.size());
+  out.append(bytes).append("\n");
 }
 
 // The records of a kept file, one after another.
@@ -227,7 +232,7 @@ std::string Serialize(const KeptAnswers& s) {
   // of their own added 5 MiB to the peak of the start that keeps it.
   std::size_t namesSize = 0;
   for (std::size_t row = 0; row < s.families.Size(); ++row) namesSize += s.families.At(row).size() + 1;
-  out.append("families ").append(std::to_string(namesSize)).append("\n");
+  recordHead(out, "families", namesSize);
   for (std::size_t row = 0; row < s.families.Size(); ++row) out.append(s.families.At(row)).push_back('\0');
   out.push_back('\n');
   record(out, "origins", s.origins);

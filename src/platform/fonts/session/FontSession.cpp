@@ -76,6 +76,17 @@ struct Finished {
   std::vector<char32_t> listCharacters;
 };
 
+// Qt's faces chosen from `catalog`: the Song face, then, where Qt reads the small set, the
+// set itself (the worker's answers, or a stand-in's from the current caches).
+void chooseFrom(Drawing& d, std::shared_ptr<const FontCatalog> catalog, QtSees sees) {
+  d.UseCatalog(std::move(catalog));
+  d.songFamily = ChooseSong(*d.catalog, *d.match);
+  if (sees == QtSees::FullConfiguration) return;
+  StartSet start = ChooseStartSet(*d.catalog, *d.match, d.rules, d.songFamily, QtFontSet::Reader::Qt);
+  d.qtSet = std::move(start.set);
+  d.refreshFile = std::move(start.refreshFile);
+}
+
 // The start's answers from the installed fonts, or from the kept file where it is current.
 Handover build(QtSees sees, KeptStart& keeper) {
   Handover h;
@@ -109,12 +120,7 @@ Handover build(QtSees sees, KeptStart& keeper) {
     return h;
   }
   h.installed = installed;
-  d.UseCatalog(installed);
-  d.songFamily = ChooseSong(*installed, *d.match);
-  if (sees == QtSees::FullConfiguration) return h;
-  StartSet start = ChooseStartSet(*installed, *d.match, d.rules, d.songFamily, QtFontSet::Reader::Qt);
-  d.qtSet = std::move(start.set);
-  d.refreshFile = std::move(start.refreshFile);
+  chooseFrom(d, installed, sees);
   return h;
 }
 
@@ -129,15 +135,15 @@ struct FontSession::Impl {
 
   // The worker's hand-overs, each taken once on this thread.
   std::future<Handover> prepared;
-  std::future<PackedTexts> keptList;            // a kept start's list, read beside the window's building
-  std::future<Installed> installedRead;         // a kept start's installed fonts, until taken
-  std::future<Finished> reading;                // the worker itself
+  std::future<PackedTexts> keptList;     // a kept start's list, read beside the window's building
+  std::future<Installed> installedRead;  // a kept start's installed fonts, until taken
+  std::future<Finished> reading;         // the worker itself
 
   // This thread's own, once handed over.
   std::unique_ptr<Drawing> drawing;
   std::shared_ptr<const FontCatalog> installed;
   std::vector<WatchedPath> watched;
-  FontFiles opened;      // files opened by name, installed or not
+  FontFiles opened;  // files opened by name, installed or not
 
   // The start's worker, to say where it waits (0 until it runs).
   std::shared_ptr<std::atomic<pid_t>> workerThread = std::make_shared<std::atomic<pid_t>>(0);
@@ -202,13 +208,8 @@ void FontSession::Impl::standInForWorker() {
   drawing = std::make_unique<Drawing>();
   Drawing& d = *drawing;
   // Folders that need a scan are what the worker may be stuck on: left out here.
-  if (std::shared_ptr<const FontCatalog> cached = FontCatalog::LoadCurrentCaches()) {
-    d.UseCatalog(cached);
-    d.songFamily = ChooseSong(*cached, *d.match);
-    StartSet start = ChooseStartSet(*cached, *d.match, d.rules, d.songFamily, QtFontSet::Reader::Qt);
-    d.qtSet = std::move(start.set);
-    d.refreshFile = std::move(start.refreshFile);
-  }
+  if (std::shared_ptr<const FontCatalog> cached = FontCatalog::LoadCurrentCaches())
+    chooseFrom(d, std::move(cached), QtSees::SmallSet);
   // Never the full configuration read by Qt itself: that is the reading waited for.
   if (!d.qtSet) d.qtSet = std::make_unique<QtFontSet>(String());
   d.qtSet->MakeCurrent();
